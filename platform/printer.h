@@ -1,0 +1,34 @@
+// Two parallel printers behind the BIOS printer service (interrupt 0x17),
+// each writing its byte stream to a host file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/machine.h"
+
+namespace platform {
+
+// BIOS printer status bits (AH after interrupt 0x17).
+constexpr uint8_t kPrnTimeout = 0x01, kPrnIoError = 0x08, kPrnSelected = 0x10,
+                  kPrnOutOfPaper = 0x20, kPrnAck = 0x40, kPrnNotBusy = 0x80;
+
+enum class PrinterFault : uint8_t { None, NotSelected, OutOfPaper, IoError, Timeout };
+
+class Printers {
+public:
+    explicit Printers(Machine& m);
+    ~Printers();
+    void Install();
+
+    void SetFault(int port, PrinterFault fault);
+    // The host file printer `port` (0 or 1) writes to.
+    std::string OutputPath(int port) const;
+
+private:
+    void Service(Regs& r);
+
+    Machine& m_;
+};
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+// Turns adapter memory and registers into a picture: one image pixel per
+// screen pixel, as palette indices plus the colours they are displayed in.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/video.h"
+
+namespace platform {
+
+enum class Phosphor : uint8_t { White, Amber, Green };
+
+struct Frame {
+    int width = 0;
+    int height = 0;
+    int colours = 0;                       // entries of `palette` in use
+    std::vector<uint8_t> index;            // width * height pixel values
+    std::array<uint32_t, 16> palette{};    // 0xRRGGBB of each pixel value as displayed
+};
+
+// The standard 16 IRGB colours of the colour adapters (colour 6 is brown).
+uint32_t IrgbColour(uint8_t irgb);
+
+void RenderFrame(const VideoState& video, Frame& out, Phosphor phosphor = Phosphor::White);
+
+// RGB pixels (0xRRGGBB) of a rendered frame.
+void FrameToRgb(const Frame& frame, std::vector<uint32_t>& rgb);
+
+}  // namespace platform

@@ -1,0 +1,2 @@
+// TEMPORARY skeleton of the setup program.
+int main() { return 0; }
