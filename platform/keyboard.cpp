@@ -126,7 +126,7 @@ constexpr KeyDef kKeys[] = {
     Pad(0x53, "Delete", '.', 0),
 };
 
-[[maybe_unused]] const KeyDef* FindKey(uint8_t scan) {
+const KeyDef* FindKey(uint8_t scan) {
     for (const KeyDef& k : kKeys) {
         if (k.scan == scan) return &k;
     }
@@ -161,13 +161,248 @@ std::optional<KeyEvent> KeyForName(const std::string& name) {
     return std::nullopt;
 }
 
-// TEMPORARY: the device itself follows.
+// --- the device and its BIOS ----------------------------------------------
+
+namespace {
+
+constexpr FarAddr kInt9Entry{kRomSeg, 0xE987};
+constexpr FarAddr kInt16Entry{kRomSeg, 0xE82E};
+
+// BIOS data area bytes beside the shift flags.
+constexpr uint16_t kBdaAltKeypad = 0x19;   // the code being typed on the keypad with Alt held
+constexpr uint16_t kBdaBreak = 0x71;       // bit 7: Ctrl+Break was pressed
+constexpr uint16_t kBdaKbStart = 0x80;     // where the keystroke buffer lies
+constexpr uint16_t kBdaKbEnd = 0x82;
+constexpr uint16_t kBdaKbFlags3 = 0x96;    // enhanced keyboard: right Ctrl, right Alt, last was E0
+
+// Bits at 0040:0018: keys held down (the lock keys use their toggle's bit).
+constexpr uint8_t kHeldLeftCtrl = 0x01, kHeldLeftAlt = 0x02;
+// Bits at 0040:0096.
+constexpr uint8_t kLastWasE0 = 0x02, kHeldRightCtrl = 0x04, kHeldRightAlt = 0x08,
+                  kEnhancedKeyboard = 0x10;
+
+constexpr uint8_t kE0Prefix = 0xE0;
+constexpr uint8_t kReleaseBit = 0x80;
+
+uint8_t BdaByte(uint16_t off) { return Peek(kBiosDataSeg, off); }
+void SetBdaBits(uint16_t off, uint8_t bits, bool on) {
+    const uint8_t v = BdaByte(off);
+    Poke(kBiosDataSeg, off, uint8_t(on ? v | bits : v & ~bits));
+}
+
+uint16_t NextSlot(uint16_t slot) {
+    slot = uint16_t(slot + 2);
+    return slot >= PeekW(kBiosDataSeg, kBdaKbEnd) ? PeekW(kBiosDataSeg, kBdaKbStart) : slot;
+}
+
+// Into the circular buffer; a full buffer drops the keystroke, as the BIOS
+// does (it would beep).
+void PutKeystroke(uint16_t word) {
+    const uint16_t tail = PeekW(kBiosDataSeg, kBdaKbTail);
+    const uint16_t next = NextSlot(tail);
+    if (next == PeekW(kBiosDataSeg, kBdaKbHead)) return;
+    PokeW(kBiosDataSeg, tail, word);
+    PokeW(kBiosDataSeg, kBdaKbTail, next);
+}
+
+bool BufferEmpty() { return PeekW(kBiosDataSeg, kBdaKbHead) == PeekW(kBiosDataSeg, kBdaKbTail); }
+
+uint16_t TakeKeystroke() {
+    const uint16_t head = PeekW(kBiosDataSeg, kBdaKbHead);
+    const uint16_t word = PeekW(kBiosDataSeg, head);
+    PokeW(kBiosDataSeg, kBdaKbHead, NextSlot(head));
+    return word;
+}
+
+// Held Ctrl and Alt are kept per side so that releasing one of two keeps the state.
+void SetModifier(uint8_t flag, bool right, bool down) {
+    if (flag == kCtrl) {
+        right ? SetBdaBits(kBdaKbFlags3, kHeldRightCtrl, down) : SetBdaBits(kBdaShiftFlags2, kHeldLeftCtrl, down);
+        SetBdaBits(kBdaShiftFlags, kCtrl,
+                   (BdaByte(kBdaKbFlags3) & kHeldRightCtrl) || (BdaByte(kBdaShiftFlags2) & kHeldLeftCtrl));
+    } else if (flag == kAlt) {
+        right ? SetBdaBits(kBdaKbFlags3, kHeldRightAlt, down) : SetBdaBits(kBdaShiftFlags2, kHeldLeftAlt, down);
+        SetBdaBits(kBdaShiftFlags, kAlt,
+                   (BdaByte(kBdaKbFlags3) & kHeldRightAlt) || (BdaByte(kBdaShiftFlags2) & kHeldLeftAlt));
+    } else {
+        SetBdaBits(kBdaShiftFlags, flag, down);
+    }
+}
+
+// A lock key flips its state when pressed, not again while the key repeats.
+void PressToggle(uint8_t flag, bool down) {
+    if (down && !(BdaByte(kBdaShiftFlags2) & flag)) {
+        Poke(kBiosDataSeg, kBdaShiftFlags, uint8_t(BdaByte(kBdaShiftFlags) ^ flag));
+    }
+    SetBdaBits(kBdaShiftFlags2, flag, down);
+}
+
+}  // namespace
+
 Keyboard::Keyboard(Machine& m) : m_(m) {}
-void Keyboard::Install() {}
-void Keyboard::HostKey(const KeyEvent&) {}
-void Keyboard::DeliverNext() {}
-uint8_t Keyboard::In(uint16_t) { return 0; }
-void Keyboard::Out(uint16_t, uint8_t) {}
-int Keyboard::Waiting() const { return 0; }
+
+void Keyboard::Install() {
+    m_.PlaceCode(kInt9Entry, [this](Regs& r) { BiosInt9(r); });
+    m_.PlaceCode(kInt16Entry, [this](Regs& r) { BiosInt16(r); });
+    m_.SetVector(9, kInt9Entry);
+    m_.SetVector(0x16, kInt16Entry);
+    PokeW(kBiosDataSeg, kBdaKbStart, kBdaKbBuffer);
+    PokeW(kBiosDataSeg, kBdaKbEnd, uint16_t(kBdaKbBuffer + 32));
+    PokeW(kBiosDataSeg, kBdaKbHead, kBdaKbBuffer);
+    PokeW(kBiosDataSeg, kBdaKbTail, kBdaKbBuffer);
+    Poke(kBiosDataSeg, kBdaShiftFlags, 0);
+    Poke(kBiosDataSeg, kBdaShiftFlags2, 0);
+    Poke(kBiosDataSeg, kBdaAltKeypad, 0);
+    Poke(kBiosDataSeg, kBdaKbFlags3, kEnhancedKeyboard);
+    pending_.clear();
+    extended_prefix_ = false;
+}
+
+void Keyboard::HostKey(const KeyEvent& e) { pending_.push_back(e); }
+
+void Keyboard::DeliverNext() {
+    if (pending_.empty()) return;
+    const KeyEvent e = pending_.front();
+    if (e.extended && !extended_prefix_) {
+        extended_prefix_ = true;
+        port60_ = kE0Prefix;
+    } else {
+        pending_.pop_front();
+        extended_prefix_ = false;
+        port60_ = uint8_t((e.scan & 0x7F) | (e.down ? 0 : kReleaseBit));
+    }
+    Regs r;
+    m_.CallVector(9, r);
+}
+
+uint8_t Keyboard::In(uint16_t port) {
+    switch (port) {
+    case 0x60: return port60_;
+    case 0x61: return port61_;
+    default: return 0x14;  // controller status: self-test passed, keyboard not inhibited, nothing waiting
+    }
+}
+
+void Keyboard::Out(uint16_t port, uint8_t value) {
+    if (port == 0x61) port61_ = value;
+}
+
+int Keyboard::Waiting() const {
+    const int size = PeekW(kBiosDataSeg, kBdaKbEnd) - PeekW(kBiosDataSeg, kBdaKbStart);
+    const int used = PeekW(kBiosDataSeg, kBdaKbTail) - PeekW(kBiosDataSeg, kBdaKbHead);
+    return (used + size) % size / 2;
+}
+
+void Keyboard::BiosInt9(Regs&) {
+    const uint8_t code = m_.PortIn(0x60);
+    if (code == kE0Prefix) {
+        SetBdaBits(kBdaKbFlags3, kLastWasE0, true);
+        return;
+    }
+    const bool grey = BdaByte(kBdaKbFlags3) & kLastWasE0;
+    SetBdaBits(kBdaKbFlags3, kLastWasE0, false);
+    const bool down = !(code & kReleaseBit);
+    const uint8_t scan_code = code & 0x7F;
+    const KeyDef* key = FindKey(scan_code);
+    if (!key) return;
+    // Behind E0 only the grey keys, the right Ctrl and Alt, keypad Enter and
+    // keypad '/' are keys; the rest (the keyboard's fake shifts) are noise.
+    if (grey && key->kind != KeyKind::Keypad && scan_code != scan::Ctrl && scan_code != scan::Alt &&
+        scan_code != scan::Enter && scan_code != 0x35) {
+        return;
+    }
+
+    if (key->kind == KeyKind::Modifier) {
+        SetModifier(key->flag, grey, down);
+        // Releasing Alt delivers the code typed on the keypad meanwhile.
+        if (key->flag == kAlt && !down && !(BdaByte(kBdaShiftFlags) & kAlt)) {
+            const uint8_t typed = BdaByte(kBdaAltKeypad);
+            Poke(kBiosDataSeg, kBdaAltKeypad, 0);
+            if (typed) PutKeystroke(typed);
+        }
+        return;
+    }
+    const uint8_t flags = BdaByte(kBdaShiftFlags);
+    if (key->kind == KeyKind::Toggle) {
+        if (scan_code == scan::ScrollLock && (flags & kCtrl) && !grey) {
+            // Ctrl+Break: flag it, tell whoever hooked interrupt 0x1B, leave an empty keystroke.
+            if (down) {
+                SetBdaBits(kBdaBreak, 0x80, true);
+                Regs r;
+                m_.CallVector(0x1B, r);
+                PutKeystroke(0);
+            }
+            return;
+        }
+        PressToggle(key->flag, down);
+        return;
+    }
+    if (!down) {
+        if (scan_code == scan::Insert) SetBdaBits(kBdaShiftFlags2, kInsert, false);
+        return;
+    }
+
+    const bool shift = flags & (kLeftShift | kRightShift);
+    uint16_t word = 0;
+    if (key->kind == KeyKind::Keypad) {
+        const bool digits = !grey && (bool(flags & kNumLock) != shift);
+        if ((flags & kAlt) && !grey) {
+            // Alt and keypad digits type a character code in decimal.
+            const uint8_t digit = uint8_t(key->shifted) - '0';
+            if (digit <= 9) Poke(kBiosDataSeg, kBdaAltKeypad, uint8_t(BdaByte(kBdaAltKeypad) * 10 + digit));
+            return;
+        }
+        if (flags & kAlt) return;
+        word = (flags & kCtrl) ? key->ctrl : digits ? key->shifted : key->normal;
+        if (scan_code == scan::Insert && word == key->normal) PressToggle(kInsert, true);
+    } else if (grey && scan_code == 0x35) {
+        word = W(0x35, '/');
+    } else if (flags & kAlt) {
+        word = key->alt;
+    } else if (flags & kCtrl) {
+        word = key->ctrl;
+    } else {
+        const bool caps = key->kind == KeyKind::Letter && (flags & kCapsLock);
+        word = (shift != caps) ? key->shifted : key->normal;
+    }
+    if (word) PutKeystroke(word);
+}
+
+void Keyboard::BiosInt16(Regs& r) {
+    switch (r.ah()) {
+    case 0x00:
+    case 0x10: {
+        // Waiting needs the keyboard interrupt, so the BIOS turns interrupts on.
+        const bool was_enabled = m_.interrupts_enabled();
+        m_.set_interrupts_enabled(true);
+        while (BufferEmpty()) {
+            m_.Enter(PollKind::Keyboard);
+            m_.NotePollAnswer(PollKind::Keyboard, 0xFFFFFFFFu);
+        }
+        r.ax = TakeKeystroke();
+        m_.set_interrupts_enabled(was_enabled);
+        break;
+    }
+    case 0x01:
+    case 0x11:
+        r.zflag = BufferEmpty();
+        if (!r.zflag) r.ax = PeekW(kBiosDataSeg, PeekW(kBiosDataSeg, kBdaKbHead));
+        break;
+    case 0x02:
+        r.set_al(BdaByte(kBdaShiftFlags));
+        break;
+    case 0x12: {
+        // The enhanced keyboard's flags: each Ctrl and Alt by side, the lock keys held.
+        const uint8_t held = BdaByte(kBdaShiftFlags2);
+        const uint8_t right = BdaByte(kBdaKbFlags3);
+        r.set_al(BdaByte(kBdaShiftFlags));
+        r.set_ah(uint8_t((held & (kHeldLeftCtrl | kHeldLeftAlt)) | (right & (kHeldRightCtrl | kHeldRightAlt)) |
+                         (held & (kScrollLock | kNumLock | kCapsLock))));
+        break;
+    }
+    default:
+        break;
+    }
+}
 
 }  // namespace platform
