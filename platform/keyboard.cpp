@@ -285,6 +285,7 @@ void Keyboard::Out(uint16_t port, uint8_t value) {
 
 int Keyboard::Waiting() const {
     const int size = PeekW(kBiosDataSeg, kBdaKbEnd) - PeekW(kBiosDataSeg, kBdaKbStart);
+    if (size <= 0) return 0;
     const int used = PeekW(kBiosDataSeg, kBdaKbTail) - PeekW(kBiosDataSeg, kBdaKbHead);
     return (used + size) % size / 2;
 }

@@ -2,6 +2,7 @@
 // and its user hook, equipment, memory size, time of day and the ROM font.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <vector>
 
