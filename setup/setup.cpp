@@ -142,9 +142,15 @@ int Run() {
     // is known at once.
     PendingFile batch;
     PendingFile script;
-    if (!batch.Create("kd.bat", CreatedFileMode()) || !script.Create("kd", 0755)) {
-        std::fprintf(stderr, "kalsetup: cannot create the setup file 'kd.bat' here: %s\n",
-                     std::strerror(errno));
+    const char* refused = !batch.Create("kd.bat", CreatedFileMode()) ? "kd.bat"
+                          : !script.Create("kd", 0755)              ? "kd"
+                                                                    : nullptr;
+    if (refused) {
+        const int failure = errno;
+        char here[4096];
+        std::fprintf(stderr, "kalsetup: cannot create '%s' in %s: %s\n", refused,
+                     getcwd(here, sizeof here) ? here : "the current folder",
+                     std::strerror(failure));
         return 1;
     }
 

@@ -114,7 +114,7 @@ TEST(Kalsetup, DirectoryWithoutRoomForFilesIsReportedBeforeAsking) {
     const RunResult run = RunIn("/proc", "11");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("kalsetup: cannot create the setup file 'kd.bat'"), std::string::npos)
+    EXPECT_NE(run.err.find("kalsetup: cannot create 'kd.bat' in /proc"), std::string::npos)
         << run.err;
 }
 

@@ -286,11 +286,14 @@ TEST(KalsetupTerminal, SuspendGivesTheModeBackUntilResumed) {
     TempDir dir;
     PtyRun run(dir.Path(), true);
     ASSERT_TRUE(run.WaitFor("  ?"));
-    run.Type("\x1a");
     const termios initial = run.Initial();
-    ASSERT_TRUE(run.WaitForMode([&](const termios& m) { return SameMode(m, initial); }));
-    run.Resume();
-    ASSERT_TRUE(run.WaitForMode([](const termios& m) { return (m.c_lflag & ECHO) == 0; }));
+    for (int stop = 1; stop <= 2; ++stop) {
+        SCOPED_TRACE(stop);
+        run.Type("\x1a");
+        ASSERT_TRUE(run.WaitForMode([&](const termios& m) { return SameMode(m, initial); }));
+        run.Resume();
+        ASSERT_TRUE(run.WaitForMode([](const termios& m) { return (m.c_lflag & ECHO) == 0; }));
+    }
     run.Type("1");
     ASSERT_TRUE(run.WaitFor("Color Mouse.\r\n"));
     run.Type("1");
