@@ -21,13 +21,13 @@ namespace kalsetup {
 namespace {
 
 struct Answer {
-    int key;
-    const char* echo;    // printed after the key
-    const char* option;  // goes into the batch line
+    int key = 0;
+    const char* echo = nullptr;    // printed after the key
+    const char* option = nullptr;  // goes into the batch line
 };
 
 struct Question {
-    const char* text;
+    const char* text = nullptr;
     std::vector<Answer> answers;
 };
 
@@ -115,12 +115,12 @@ std::string KalidoCommand() {
 
 // The script runs kalido with the batch line's options, word for word, and
 // passes its own arguments on (the host's options such as --headless).
-std::string ScriptText(const std::string& batchLine) {
+std::string ScriptText(const std::string& batch_line) {
     std::string command = "exec " + ShellWord(KalidoCommand());
-    size_t start = batchLine.find(' ');  // the words after the command name
-    while ((start = batchLine.find_first_not_of(' ', start)) != std::string::npos) {
-        const size_t end = batchLine.find(' ', start);
-        command += ' ' + ShellWord(batchLine.substr(start, end - start));
+    size_t start = batch_line.find(' ');  // the words after the command name
+    while ((start = batch_line.find_first_not_of(' ', start)) != std::string::npos) {
+        const size_t end = batch_line.find(' ', start);
+        command += ' ' + ShellWord(batch_line.substr(start, end - start));
         start = end;
     }
     return "#!/bin/sh\n"
@@ -177,7 +177,7 @@ int Run() {
     std::fflush(stdout);
 
     if (!batch.Close() || !script.Close() || !batch.Publish() || !script.Publish()) {
-        std::fprintf(stderr, "kalsetup: could not write the setup file 'kd.bat': %s\n",
+        std::fprintf(stderr, "kalsetup: could not write 'kd.bat' and 'kd': %s\n",
                      std::strerror(errno));
         return 255;
     }

@@ -17,7 +17,7 @@ using kalsetup_test::kDisplayQuestion;
 using kalsetup_test::Names;
 using kalsetup_test::ReadFile;
 using kalsetup_test::RunResult;
-using kalsetup_test::RunSpec;
+using kalsetup_test::RunOptions;
 using kalsetup_test::TempDir;
 using kalsetup_test::WriteFile;
 
@@ -25,14 +25,14 @@ const std::string D = kDisplayQuestion;
 const std::string P = kDeviceQuestion;
 
 RunResult RunIn(const std::string& dir, const std::string& keys) {
-    RunSpec spec;
-    spec.cwd = dir;
-    spec.input = keys;
-    return kalsetup_test::Run(KALSETUP_BIN, spec);
+    RunOptions options;
+    options.cwd = dir;
+    options.input = keys;
+    return kalsetup_test::Run(KALSETUP_BIN, options);
 }
 
 struct KeysCase {
-    const char* what;
+    const char* what = nullptr;
     std::string keys;
     std::string console;
     std::string batch;
@@ -74,9 +74,9 @@ TEST(Kalsetup, KeysGiveConsoleAndBatchFile) {
 
 TEST(Kalsetup, EveryAdapterAndDevicePair) {
     struct Choice {
-        char key;
-        const char* option;
-        const char* echo;
+        char key = 0;
+        const char* option = nullptr;
+        const char* echo = nullptr;
     };
     const Choice displays[] = {{'1', "/T", "Tandy 16-color."},
                                {'2', "/c", "CGA 4-color."},
@@ -119,7 +119,7 @@ TEST(Kalsetup, DirectoryWithoutRoomForFilesIsReportedBeforeAsking) {
 }
 
 struct EndCase {
-    const char* what;
+    const char* what = nullptr;
     std::string keys;
     std::string console;
 };
@@ -158,11 +158,11 @@ TEST(Kalsetup, FailureToWriteOutGivesStatus255AndKeepsOldFile) {
         SCOPED_TRACE("the disk takes no more bytes");
         TempDir dir;
         WriteFile(dir.Path("kd.bat"), old_batch);
-        RunSpec spec;
-        spec.cwd = dir.Path();
-        spec.input = "11";
-        spec.file_size_limit = 10;
-        const RunResult run = kalsetup_test::Run(KALSETUP_BIN, spec);
+        RunOptions options;
+        options.cwd = dir.Path();
+        options.input = "11";
+        options.file_size_limit = 10;
+        const RunResult run = kalsetup_test::Run(KALSETUP_BIN, options);
         EXPECT_EQ(run.status, 255);
         // The closing lines come before the file is closed, as they always have.
         EXPECT_EQ(run.out, D + "1 -> Tandy 16-color.\n" + P + "1 -> MS Mouse.\n" + kClosing);

@@ -13,7 +13,7 @@ namespace {
 
 using kalsetup_test::ReadFile;
 using kalsetup_test::RunResult;
-using kalsetup_test::RunSpec;
+using kalsetup_test::RunOptions;
 using kalsetup_test::TempDir;
 using kalsetup_test::WriteFile;
 
@@ -30,9 +30,9 @@ std::vector<std::string> SplitAtNul(const std::string& bytes) {
 }
 
 struct ScriptCase {
-    const char* what;
+    const char* what = nullptr;
     std::string setup_dir;    // where the copy of kalsetup sits, under the temporary root
-    mode_t kalido_beside;     // 0: none there
+    mode_t kalido_beside = 0;  // 0: none there
     std::string command;      // how the script names kalido; @ stands for the root
     std::string started;      // the kalido that must run; @ stands for the root
 };
@@ -67,7 +67,7 @@ TEST(KdScript, StartsTheKalidoBesideKalsetupWithTheBatchOptions) {
         }
         WriteFile(root + "/path/kalido", kStub, 0755);
 
-        RunSpec setup;
+        RunOptions setup;
         setup.cwd = root + "/work";
         setup.input = "11";
         setup.path_env = root + "/path:/usr/bin:/bin";
@@ -84,7 +84,7 @@ TEST(KdScript, StartsTheKalidoBesideKalsetupWithTheBatchOptions) {
         ASSERT_EQ(stat(kd.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, 0755u);
 
-        RunSpec start = setup;
+        RunOptions start = setup;
         start.input = "";
         start.args = {"--headless", "two words", "it's", ""};
         const RunResult run = kalsetup_test::Run(kd, start);

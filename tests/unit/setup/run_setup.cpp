@@ -64,27 +64,27 @@ void Pipe(int fds[2]) {
 
 }  // namespace
 
-RunResult Run(const std::string& program, const RunSpec& spec) {
+RunResult Run(const std::string& program, const RunOptions& options) {
     int in[2], out[2], err[2];
     Pipe(in);
     Pipe(out);
     Pipe(err);
     // The whole input goes into the pipe before the child starts, so that a
     // child that ends early cannot make this write fail.
-    if (spec.input.size() > 4096 ||
-        write(in[1], spec.input.data(), spec.input.size()) != ssize_t(spec.input.size())) {
+    if (options.input.size() > 4096 ||
+        write(in[1], options.input.data(), options.input.size()) != ssize_t(options.input.size())) {
         throw std::runtime_error("input too long for the pipe");
     }
     close(in[1]);
 
     std::vector<std::string> args{program};
-    args.insert(args.end(), spec.args.begin(), spec.args.end());
+    args.insert(args.end(), options.args.begin(), options.args.end());
     std::vector<char*> argv;
     for (std::string& a : args) {
         argv.push_back(a.data());
     }
     argv.push_back(nullptr);
-    std::string path = "PATH=" + spec.path_env;
+    std::string path = "PATH=" + options.path_env;
     char* envp[] = {path.data(), nullptr};
 
     const pid_t pid = fork();
@@ -98,13 +98,13 @@ RunResult Run(const std::string& program, const RunSpec& spec) {
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
-        if (spec.file_size_limit >= 0) {
+        if (options.file_size_limit >= 0) {
             // Writes past the limit then fail with EFBIG instead of killing.
             signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{rlim_t(spec.file_size_limit), rlim_t(spec.file_size_limit)};
+            const rlimit limit{rlim_t(options.file_size_limit), rlim_t(options.file_size_limit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
-        if (chdir(spec.cwd.c_str()) != 0) {
+        if (chdir(options.cwd.c_str()) != 0) {
             _exit(126);
         }
         execve(program.c_str(), argv.data(), envp);

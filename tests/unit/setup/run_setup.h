@@ -46,7 +46,7 @@ void WriteFile(const std::string& path, const std::string& bytes, mode_t mode = 
 // The names in a folder, sorted, hidden ones included.
 std::vector<std::string> Names(const std::string& dir);
 
-struct RunSpec {
+struct RunOptions {
     std::vector<std::string> args;  // argv[1] on
     std::string cwd;
     std::string input;              // the whole of standard input, then its end
@@ -61,6 +61,6 @@ struct RunResult {
     std::string err;
 };
 
-RunResult Run(const std::string& program, const RunSpec& spec);
+RunResult Run(const std::string& program, const RunOptions& options);
 
 }  // namespace kalsetup_test

@@ -243,10 +243,10 @@ TEST(KalsetupTerminal, KeysAppearOnceAndTheModeComesBack) {
 }
 
 struct SignalCase {
-    const char* what;
+    const char* what = nullptr;
     std::string answered;  // keys typed before the signal comes
     std::string key;       // the key that raises it, or empty to send it
-    int sig;
+    int sig = 0;
 };
 
 TEST(KalsetupTerminal, EndingSignalsRestoreTheModeAndWriteNothing) {
