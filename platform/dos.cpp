@@ -228,7 +228,25 @@ void Dos::Service(Regs& r) {
     }
 }
 
+namespace {
+// Calls that answer nothing in AX leave it 0 on success, as DOS does; the
+// program's simple-call wrapper takes a nonzero AX for an error.
+bool ClearsAx(uint8_t fn, uint8_t sub) {
+    switch (fn) {
+    case 0x39: case 0x3A: case 0x3B: case 0x3E: case 0x41: case 0x4E: case 0x4F: case 0x56: return true;
+    case 0x43: case 0x57: return sub == 1;
+    default: return false;
+    }
+}
+}  // namespace
+
 void Dos::Dispatch(Regs& r) {
+    const uint8_t fn = r.ah(), sub = r.al();
+    Call(r);
+    if (!r.cflag && ClearsAx(fn, sub)) r.ax = 0;
+}
+
+void Dos::Call(Regs& r) {
     switch (r.ah()) {
     case 0x02:
     case 0x09: Console(r); break;
@@ -601,7 +619,7 @@ void Dos::Attributes(Regs& r) {
     const std::optional<HostEntry> e = drive_c_.Find(dir, name);
     if (!e) return SetError(r, doserr::FileNotFound);
     if (r.al() == 0) {
-        r.cx = AttrOf(e->st);
+        r.ax = r.cx = AttrOf(e->st);
         return;
     }
     if (r.cx & (kAttrVolume | kAttrDir)) return SetError(r, doserr::AccessDenied);
@@ -616,7 +634,7 @@ void Dos::DeviceInfo(Regs& r) {
     const OpenFile* f = HandleOf(r.bx);
     if (!f) return SetError(r, doserr::InvalidHandle);
     switch (f->kind) {
-    case HandleKind::Stdin: r.dx = 0x80D3; break;  // the console: a character device, stdin
+    case HandleKind::Stdin:  // the console: a character device for input and output
     case HandleKind::Stdout:
     case HandleKind::Stderr: r.dx = 0x80D3; break;
     case HandleKind::Aux: r.dx = 0x80C0; break;

@@ -63,6 +63,7 @@ private:
 
     void Service(Regs& r);  // interrupt 0x21: retries and fails after critical errors
     void Dispatch(Regs& r);
+    void Call(Regs& r);  // one service by AH
     void BuildEnvironment();
     void BuildPsp();
     void Memory(Regs& r);

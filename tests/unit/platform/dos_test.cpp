@@ -346,7 +346,8 @@ TEST_F(DosFiles, FileDateAndTimeInDosPackedForm) {
     const uint16_t h = Create("stamp.dat");
     const uint16_t time = (13 << 11) | (45 << 5) | (30 / 2);
     const uint16_t date = ((1987 - 1980) << 9) | (6 << 5) | 21;
-    Regs r = HandleCall(0x57, h, 1);
+    Regs r = Call(0x57, 1);
+    r.bx = h;
     r.cx = time;
     r.dx = date;
     EXPECT_FALSE(Do(r).cflag);
@@ -559,10 +560,14 @@ TEST_F(DosFiles, FindNextWorksFromASnapshotTakenAtFindFirst) {
     Regs set = Call(0x1A);
     set.dx = kDta;
     Do(set);
-    ASSERT_FALSE(OnPath(0x4E, "*.LBM").cflag);
+    Regs r = OnPath(0x4E, "*.LBM");
+    ASSERT_FALSE(r.cflag);
+    EXPECT_EQ(r.ax, 0);  // the program's wrapper reads any other AX as an error
     PutHost("b.lbm", "");
     fs::remove(Host("c.lbm"));
-    ASSERT_FALSE(Do(Call(0x4F)).cflag);
+    r = Do(Call(0x4F));
+    ASSERT_FALSE(r.cflag);
+    EXPECT_EQ(r.ax, 0);
     EXPECT_STREQ(reinterpret_cast<const char*>(MemPtr(kDataSeg, kDta + 0x1E)), "C.LBM");
     EXPECT_EQ(ErrorOf(Do(Call(0x4F))), doserr::NoMoreFiles);
 }
