@@ -95,6 +95,28 @@ void SetError(Regs& r, uint16_t err) {
     r.ax = err;
 }
 
+// Calls that answer nothing in AX leave it 0 on success, as DOS does; the
+// program's simple-call wrapper takes a nonzero AX for an error.
+bool ClearsAx(uint8_t fn, uint8_t sub) {
+    switch (fn) {
+    case 0x39: case 0x3A: case 0x3B: case 0x3E: case 0x41: case 0x4E: case 0x4F: case 0x56: return true;
+    case 0x43: case 0x57: return sub == 1;
+    default: return false;
+    }
+}
+
+void PutWord(uint8_t* p, uint16_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+
+uint16_t GetWord(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+
+void PutFar(uint8_t* p, FarAddr a) {
+    PutWord(p, a.off);
+    PutWord(p + 2, a.seg);
+}
+
 }  // namespace
 
 Dos::Dos(Machine& m) : m_(m), arena_(m.memory()), drive_c_(m.config().root_dir) {
@@ -155,21 +177,17 @@ void Dos::BuildPsp() {
     std::memset(psp, 0, 0x100);
     psp[0x00] = 0xCD;  // INT 20: a return to offset 0 ends the program
     psp[0x01] = 0x20;
-    PokeW(kPspSeg, 0x02, arena_.end_seg());
-    auto put_far = [](uint16_t off, FarAddr a) {
-        PokeW(kPspSeg, off, a.off);
-        PokeW(kPspSeg, uint16_t(off + 2), a.seg);
-    };
-    put_far(0x0E, m_.GetVector(0x23));
-    put_far(0x12, m_.GetVector(0x24));
-    PokeW(kPspSeg, 0x16, kPspSeg);  // its own parent: nothing to return to
+    PutWord(psp + 0x02, arena_.end_seg());
+    PutFar(psp + 0x0E, m_.GetVector(0x23));
+    PutFar(psp + 0x12, m_.GetVector(0x24));
+    PutWord(psp + 0x16, kPspSeg);  // its own parent: nothing to return to
     // Handle table: standard input, output and error on the console, aux, printer.
     const uint8_t jft[20] = {1, 1, 1, 0, 2, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                              0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     std::memcpy(psp + 0x18, jft, sizeof jft);
-    PokeW(kPspSeg, 0x2C, kArenaSeg + 1);
-    PokeW(kPspSeg, 0x32, 20);
-    put_far(0x34, FarAddr{kPspSeg, 0x18});
+    PutWord(psp + 0x2C, kArenaSeg + 1);
+    PutWord(psp + 0x32, 20);
+    PutFar(psp + 0x34, FarAddr{kPspSeg, 0x18});
     psp[0x50] = 0xCD;  // INT 21, RETF
     psp[0x51] = 0x21;
     psp[0x52] = 0xCB;
@@ -194,7 +212,6 @@ void Dos::Memory(Regs& r) {
         r.ax = res.seg;
     }
 }
-
 
 // --- the call and its critical errors ---------------------------------------
 
@@ -228,25 +245,13 @@ void Dos::Service(Regs& r) {
     }
 }
 
-namespace {
-// Calls that answer nothing in AX leave it 0 on success, as DOS does; the
-// program's simple-call wrapper takes a nonzero AX for an error.
-bool ClearsAx(uint8_t fn, uint8_t sub) {
-    switch (fn) {
-    case 0x39: case 0x3A: case 0x3B: case 0x3E: case 0x41: case 0x4E: case 0x4F: case 0x56: return true;
-    case 0x43: case 0x57: return sub == 1;
-    default: return false;
-    }
-}
-}  // namespace
-
 void Dos::Dispatch(Regs& r) {
     const uint8_t fn = r.ah(), sub = r.al();
-    Call(r);
+    RunFunction(r);
     if (!r.cflag && ClearsAx(fn, sub)) r.ax = 0;
 }
 
-void Dos::Call(Regs& r) {
+void Dos::RunFunction(Regs& r) {
     switch (r.ah()) {
     case 0x02:
     case 0x09: Console(r); break;
@@ -346,20 +351,28 @@ uint16_t Dos::Locate(uint16_t seg, uint16_t off, bool writing, DosTarget& t) {
     return Resolve(path, cwd_, t);
 }
 
-uint16_t Dos::AsDirectory(DosTarget& t) const {
+uint16_t Dos::LocateDir(uint16_t seg, uint16_t off, bool writing, std::vector<std::string>& dirs) {
+    DosTarget t;
+    if (const uint16_t err = Locate(seg, off, writing, t)) return err;
+    dirs = std::move(t.dirs);
     if (t.last.empty()) return 0;
     std::string name;
     if (!MakeDosName(t.last, name)) return doserr::PathNotFound;
-    t.dirs.push_back(name);
-    t.last.clear();
+    dirs.push_back(name);
     return 0;
 }
 
-uint16_t Dos::FileIn(const DosTarget& t, std::string& dir, std::string& name) const {
+uint16_t Dos::LocateFile(uint16_t seg, uint16_t off, bool writing, DosTarget& t, std::string& dir,
+                         std::string& name) {
+    if (const uint16_t err = Locate(seg, off, writing, t)) return err;
     if (t.last.empty()) return doserr::PathNotFound;  // the path ends in a separator
     if (const uint16_t err = drive_c_.DirPath(t.dirs, dir)) return err;
     if (!MakeDosName(t.last, name)) return doserr::FileNotFound;
     return 0;
+}
+
+bool Dos::HoldsCurrentDir(const std::vector<std::string>& dirs) const {
+    return dirs.size() <= cwd_.size() && std::equal(dirs.begin(), dirs.end(), cwd_.begin());
 }
 
 void Dos::DiskFree(Regs& r) {
@@ -382,43 +395,39 @@ void Dos::DiskFree(Regs& r) {
 // --- directories -------------------------------------------------------------
 
 void Dos::MakeDir(Regs& r) {
-    DosTarget t;
-    uint16_t err = Locate(r.ds, r.dx, true, t);
-    if (!err) err = AsDirectory(t);
-    if (!err && t.dirs.empty()) err = doserr::AccessDenied;  // the root exists
+    std::vector<std::string> dirs;
+    uint16_t err = LocateDir(r.ds, r.dx, true, dirs);
+    if (!err && dirs.empty()) err = doserr::AccessDenied;  // the root exists
     if (err) return SetError(r, err);
-    const std::string name = t.dirs.back();
-    t.dirs.pop_back();
+    const std::string name = dirs.back();
+    dirs.pop_back();
     std::string dir;
-    if ((err = drive_c_.DirPath(t.dirs, dir))) return SetError(r, err);
+    if ((err = drive_c_.DirPath(dirs, dir))) return SetError(r, err);
     if (drive_c_.Find(dir, name)) return SetError(r, doserr::AccessDenied);
     if (mkdir((dir + "/" + name).c_str(), 0777) != 0) SetError(r, HostError(errno, true));
 }
 
 void Dos::RemoveDir(Regs& r) {
-    DosTarget t;
-    uint16_t err = Locate(r.ds, r.dx, true, t);
-    if (!err) err = AsDirectory(t);
-    if (!err && t.dirs.empty()) err = doserr::AccessDenied;
-    if (!err && t.dirs.size() <= cwd_.size() && std::equal(t.dirs.begin(), t.dirs.end(), cwd_.begin()))
-        err = doserr::CurrentDirectory;
+    std::vector<std::string> dirs;
+    uint16_t err = LocateDir(r.ds, r.dx, true, dirs);
+    if (!err && dirs.empty()) err = doserr::AccessDenied;
+    if (!err && HoldsCurrentDir(dirs)) err = doserr::CurrentDirectory;
     std::string dir;
-    if (!err) err = drive_c_.DirPath(t.dirs, dir);
+    if (!err) err = drive_c_.DirPath(dirs, dir);
     if (err) return SetError(r, err);
     if (rmdir(dir.c_str()) != 0) SetError(r, HostError(errno, true));
 }
 
 void Dos::ChangeDir(Regs& r) {
-    DosTarget t;
-    uint16_t err = Locate(r.ds, r.dx, false, t);
-    if (!err) err = AsDirectory(t);
+    std::vector<std::string> dirs;
+    uint16_t err = LocateDir(r.ds, r.dx, false, dirs);
     std::string dir;
-    if (!err) err = drive_c_.DirPath(t.dirs, dir);
+    if (!err) err = drive_c_.DirPath(dirs, dir);
     size_t chars = 0;
-    for (const std::string& d : t.dirs) chars += d.size() + 1;
+    for (const std::string& d : dirs) chars += d.size() + 1;
     if (!err && chars > kMaxCwdChars + 1) err = doserr::PathNotFound;
     if (err) return SetError(r, err);
-    cwd_ = t.dirs;
+    cwd_ = dirs;
 }
 
 void Dos::GetDir(Regs& r) {
@@ -452,8 +461,7 @@ void Dos::SetJft(int h, uint8_t v) { m_.memory()[Linear(kPspSeg, uint16_t(0x18 +
 void Dos::Create(Regs& r) {
     DosTarget t;
     std::string dir, name;
-    uint16_t err = Locate(r.ds, r.dx, true, t);
-    if (!err) err = FileIn(t, dir, name);
+    uint16_t err = LocateFile(r.ds, r.dx, true, t, dir, name);
     const int h = NewHandle();
     if (!err && h < 0) err = doserr::TooManyOpen;
     if (err) return SetError(r, err);
@@ -476,8 +484,7 @@ void Dos::Open(Regs& r) {
     if (access > 2) return SetError(r, doserr::InvalidAccess);
     DosTarget t;
     std::string dir, name;
-    uint16_t err = Locate(r.ds, r.dx, false, t);
-    if (!err) err = FileIn(t, dir, name);
+    uint16_t err = LocateFile(r.ds, r.dx, false, t, dir, name);
     const int h = NewHandle();
     if (!err && h < 0) err = doserr::TooManyOpen;
     if (err) return SetError(r, err);
@@ -579,8 +586,7 @@ void Dos::Write(Regs& r) {
 void Dos::Delete(Regs& r) {
     DosTarget t;
     std::string dir, name;
-    uint16_t err = Locate(r.ds, r.dx, true, t);
-    if (!err) err = FileIn(t, dir, name);
+    uint16_t err = LocateFile(r.ds, r.dx, true, t, dir, name);
     if (err) return SetError(r, err);
     const std::optional<HostEntry> e = drive_c_.Find(dir, name);
     if (!e) return SetError(r, doserr::FileNotFound);
@@ -613,9 +619,7 @@ void Dos::Attributes(Regs& r) {
     if (r.al() > 1) return SetError(r, doserr::InvalidFunction);
     DosTarget t;
     std::string dir, name;
-    uint16_t err = Locate(r.ds, r.dx, r.al() == 1, t);
-    if (!err) err = FileIn(t, dir, name);
-    if (err) return SetError(r, err);
+    if (const uint16_t err = LocateFile(r.ds, r.dx, r.al() == 1, t, dir, name)) return SetError(r, err);
     const std::optional<HostEntry> e = drive_c_.Find(dir, name);
     if (!e) return SetError(r, doserr::FileNotFound);
     if (r.al() == 0) {
@@ -673,20 +677,17 @@ void Dos::Rename(Regs& r) {
         return SetError(r, doserr::NotSameDevice);
     DosTarget from, to;
     std::string from_dir, from_name, to_dir, to_name;
-    uint16_t err = Locate(r.ds, r.dx, true, from);
-    if (!err) err = FileIn(from, from_dir, from_name);
-    if (err) return SetError(r, err);
+    if (const uint16_t err = LocateFile(r.ds, r.dx, true, from, from_dir, from_name)) return SetError(r, err);
     const std::optional<HostEntry> e = drive_c_.Find(from_dir, from_name);
     if (!e) return SetError(r, doserr::FileNotFound);
-    if ((err = Locate(r.es, r.di, true, to)) || (err = FileIn(to, to_dir, to_name))) return SetError(r, err);
+    if (const uint16_t err = LocateFile(r.es, r.di, true, to, to_dir, to_name)) return SetError(r, err);
     if (drive_c_.Find(to_dir, to_name)) return SetError(r, doserr::AccessDenied);
     if (e->IsDir()) {
         // Directories keep their place; the current one keeps its name.
         if (to_dir != from_dir) return SetError(r, doserr::AccessDenied);
         std::vector<std::string> named = from.dirs;
         named.push_back(from_name);
-        if (named.size() <= cwd_.size() && std::equal(named.begin(), named.end(), cwd_.begin()))
-            return SetError(r, doserr::CurrentDirectory);
+        if (HoldsCurrentDir(named)) return SetError(r, doserr::CurrentDirectory);
     }
     if (rename((from_dir + "/" + e->host_name).c_str(), (to_dir + "/" + to_name).c_str()) != 0)
         SetError(r, HostError(errno, true));
@@ -707,11 +708,10 @@ constexpr uint16_t kDtaDrive = 0x00, kDtaPattern = 0x01, kDtaAttrMask = 0x0C, kD
 void Dos::PutFound(const Found& f) {
     uint8_t* d = m_.memory() + Linear(dta_.seg, dta_.off);
     d[kDtaAttr] = f.attr;
-    d[kDtaTime] = uint8_t(f.time);
-    d[kDtaTime + 1] = uint8_t(f.time >> 8);
-    d[kDtaDate] = uint8_t(f.date);
-    d[kDtaDate + 1] = uint8_t(f.date >> 8);
-    for (int i = 0; i < 4; ++i) d[kDtaSize + i] = uint8_t(f.size >> (8 * i));
+    PutWord(d + kDtaTime, f.time);
+    PutWord(d + kDtaDate, f.date);
+    PutWord(d + kDtaSize, uint16_t(f.size));
+    PutWord(d + kDtaSize + 2, uint16_t(f.size >> 16));
     std::memset(d + kDtaName, 0, 13);
     std::memcpy(d + kDtaName, f.name.data(), std::min<size_t>(f.name.size(), 12));
 }
@@ -756,17 +756,16 @@ void Dos::FindFirst(Regs& r) {
     d[kDtaDrive] = 3;  // C:, counted from 1
     std::memcpy(d + kDtaPattern, pattern.data(), 11);
     d[kDtaAttrMask] = r.cl();
-    for (int i = 0; i < 4; ++i) d[kDtaSearch + i] = uint8_t(id >> (8 * i));
-    d[kDtaNext] = 1;
-    d[kDtaNext + 1] = 0;
+    PutWord(d + kDtaSearch, uint16_t(id));
+    PutWord(d + kDtaSearch + 2, uint16_t(id >> 16));
+    PutWord(d + kDtaNext, 1);
 }
 
 void Dos::FindNext(Regs& r) {
     if (Linear(dta_.seg, dta_.off) + kDtaBytes > kMemBytes) return SetError(r, doserr::NoMoreFiles);
     uint8_t* d = m_.memory() + Linear(dta_.seg, dta_.off);
-    uint32_t id = 0;
-    for (int i = 0; i < 4; ++i) id |= uint32_t(d[kDtaSearch + i]) << (8 * i);
-    const uint16_t next = uint16_t(d[kDtaNext] | (d[kDtaNext + 1] << 8));
+    const uint32_t id = GetWord(d + kDtaSearch) | (uint32_t(GetWord(d + kDtaSearch + 2)) << 16);
+    const uint16_t next = GetWord(d + kDtaNext);
     auto it = searches_.find(id);
     if (it == searches_.end()) return SetError(r, doserr::NoMoreFiles);
     if (next >= it->second.size()) {
@@ -774,8 +773,7 @@ void Dos::FindNext(Regs& r) {
         return SetError(r, doserr::NoMoreFiles);
     }
     PutFound(it->second[next]);
-    d[kDtaNext] = uint8_t(next + 1);
-    d[kDtaNext + 1] = uint8_t((next + 1) >> 8);
+    PutWord(d + kDtaNext, uint16_t(next + 1));
 }
 
 }  // namespace platform

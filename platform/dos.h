@@ -63,7 +63,7 @@ private:
 
     void Service(Regs& r);  // interrupt 0x21: retries and fails after critical errors
     void Dispatch(Regs& r);
-    void Call(Regs& r);  // one service by AH
+    void RunFunction(Regs& r);  // one service by AH
     void BuildEnvironment();
     void BuildPsp();
     void Memory(Regs& r);
@@ -94,10 +94,13 @@ private:
     // Drive checks and the walk through the current directory. A floppy
     // drive raises its critical error here.
     uint16_t Locate(uint16_t seg, uint16_t off, bool writing, DosTarget& t);
-    // `t` as a directory: its last component (if any) joins the directories.
-    uint16_t AsDirectory(DosTarget& t) const;
-    // The host directory of `t` and the DOS name of its last component.
-    uint16_t FileIn(const DosTarget& t, std::string& dir, std::string& name) const;
+    // A path naming a directory: its names from the root.
+    uint16_t LocateDir(uint16_t seg, uint16_t off, bool writing, std::vector<std::string>& dirs);
+    // A path naming a file: the host directory it lies in and its DOS name.
+    uint16_t LocateFile(uint16_t seg, uint16_t off, bool writing, DosTarget& t, std::string& dir,
+                        std::string& name);
+    // The current directory is `dirs` or lies inside it.
+    bool HoldsCurrentDir(const std::vector<std::string>& dirs) const;
     int NewHandle() const;  // -1 when all 20 are in use
     OpenFile* HandleOf(uint16_t h);
     void SetJft(int h, uint8_t v);

@@ -325,6 +325,26 @@ TEST_F(DosFiles, RenameMovesFilesAndRefusesToOverwrite) {
     EXPECT_EQ(HostContent("b.txt"), "B");
 }
 
+TEST_F(DosFiles, RenameKeepsDirectoriesInPlaceAndTheCurrentOneNamed) {
+    fs::create_directories(Host("lores/old"));
+    fs::create_directory(Host("brushes"));
+    Regs r = Call(0x56);
+    r.es = kDataSeg;
+    r.di = kName2;
+    PutString(kName, "lores\\old");
+    PutString(kName2, "lores\\new");
+    EXPECT_EQ(ErrorOf(Do(r)), 0);
+    EXPECT_TRUE(fs::is_directory(Host("lores/NEW")));
+    PutString(kName, "lores\\new");
+    PutString(kName2, "brushes\\new");
+    EXPECT_EQ(ErrorOf(Do(r)), doserr::AccessDenied);  // no moving directories
+    EXPECT_EQ(ErrorOf(OnPath(0x3B, "lores\\new")), 0);
+    PutString(kName, "\\lores");
+    PutString(kName2, "\\hires");
+    EXPECT_EQ(ErrorOf(Do(r)), doserr::CurrentDirectory);
+    EXPECT_TRUE(fs::is_directory(Host("lores")));
+}
+
 TEST_F(DosFiles, ReadOnlyAttributeGuardsTheFile) {
     PutHost("keep.txt", "k");
     fs::create_directory(Host("dir"));
