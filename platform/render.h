@@ -25,6 +25,10 @@ uint32_t IrgbColour(uint8_t irgb);
 
 void RenderFrame(const VideoState& video, Frame& out, Phosphor phosphor = Phosphor::White);
 
+// The adapter memory the current display shows (linear address and size),
+// so that a host can tell whether the picture changed.
+void DisplayedMemory(const VideoState& video, uint32_t& linear, uint32_t& bytes);
+
 // RGB pixels (0xRRGGBB) of a rendered frame.
 void FrameToRgb(const Frame& frame, std::vector<uint32_t>& rgb);
 
