@@ -186,9 +186,9 @@ public:
         CheckScreen(now);
         const uint64_t clocks = NowClocks();
         if (until_clocks <= clocks) return;
-        uint32_t ms = uint32_t(std::min<uint64_t>((until_clocks - clocks) * 1000 / kPitHz, 100));
+        // Rounded up: waking before the tick would only spin until it comes.
+        uint32_t ms = uint32_t(std::min<uint64_t>(((until_clocks - clocks) * 1000 + kPitHz - 1) / kPitHz, 100));
         if (now - last_change_ < kBusyScreen) ms = std::min(ms, kBusySleepMs);
-        if (ms == 0) return;
         // Waits without taking the event off the queue; the next poll reads it.
         if (SDL_WaitEventTimeout(nullptr, int(ms))) last_pump_ = {};
     }

@@ -12,6 +12,11 @@ Run& Run::Binary(const std::string& path) {
     return *this;
 }
 
+Run& Run::ProgramArgs(std::vector<std::string> args) {
+    program_args_ = std::move(args);
+    return *this;
+}
+
 Run& Run::HostOptions(std::vector<std::string> options) {
     host_options_ = std::move(options);
     return *this;

@@ -27,6 +27,7 @@ public:
     Run(std::initializer_list<std::string> program_args = {});
 
     Run& Binary(const std::string& path);                 // default: kalido
+    Run& ProgramArgs(std::vector<std::string> args);      // instead of the constructor's
     Run& HostOptions(std::vector<std::string> options);   // e.g. {"--memory", "256"}
     Run& Root(const std::string& dir);                    // drive C:
     Run& TimeLimit(int seconds);
