@@ -171,8 +171,6 @@ constexpr FarAddr kInt16Entry{kRomSeg, 0xE82E};
 // BIOS data area bytes beside the shift flags.
 constexpr uint16_t kBdaAltKeypad = 0x19;   // the code being typed on the keypad with Alt held
 constexpr uint16_t kBdaBreak = 0x71;       // bit 7: Ctrl+Break was pressed
-constexpr uint16_t kBdaKbStart = 0x80;     // where the keystroke buffer lies
-constexpr uint16_t kBdaKbEnd = 0x82;
 constexpr uint16_t kBdaKbFlags3 = 0x96;    // enhanced keyboard: right Ctrl, right Alt, last was E0
 
 // Bits at 0040:0018: keys held down (the lock keys use their toggle's bit).
@@ -246,10 +244,8 @@ void Keyboard::Install() {
     m_.PlaceCode(kInt16Entry, [this](Regs& r) { BiosInt16(r); });
     m_.SetVector(9, kInt9Entry);
     m_.SetVector(0x16, kInt16Entry);
-    PokeW(kBiosDataSeg, kBdaKbStart, kBdaKbBuffer);
-    PokeW(kBiosDataSeg, kBdaKbEnd, uint16_t(kBdaKbBuffer + 32));
-    PokeW(kBiosDataSeg, kBdaKbHead, kBdaKbBuffer);
-    PokeW(kBiosDataSeg, kBdaKbTail, kBdaKbBuffer);
+    PokeW(kBiosDataSeg, kBdaKbHead, PeekW(kBiosDataSeg, kBdaKbStart));
+    PokeW(kBiosDataSeg, kBdaKbTail, PeekW(kBiosDataSeg, kBdaKbStart));
     Poke(kBiosDataSeg, kBdaShiftFlags, 0);
     Poke(kBiosDataSeg, kBdaShiftFlags2, 0);
     Poke(kBiosDataSeg, kBdaAltKeypad, 0);
@@ -289,6 +285,7 @@ void Keyboard::Out(uint16_t port, uint8_t value) {
 
 int Keyboard::Waiting() const {
     const int size = PeekW(kBiosDataSeg, kBdaKbEnd) - PeekW(kBiosDataSeg, kBdaKbStart);
+    if (size <= 0) return 0;
     const int used = PeekW(kBiosDataSeg, kBdaKbTail) - PeekW(kBiosDataSeg, kBdaKbHead);
     return (used + size) % size / 2;
 }
