@@ -163,9 +163,10 @@ void DisplayedMemory(const VideoState& video, uint32_t& linear, uint32_t& bytes)
 
 void FrameToRgb(const Frame& frame, std::vector<uint32_t>& rgb) {
     rgb.resize(frame.index.size());
+    const std::array<uint32_t, 16> palette = frame.palette;  // a local copy: no aliasing with `rgb`
     const uint8_t* src = frame.index.data();
     uint32_t* dst = rgb.data();
-    for (size_t i = 0, n = frame.index.size(); i < n; ++i) dst[i] = frame.palette[src[i] & 15];
+    for (size_t i = 0, n = frame.index.size(); i < n; ++i) dst[i] = palette[src[i] & 15];
 }
 
 }  // namespace platform
