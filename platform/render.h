@@ -23,6 +23,8 @@ struct Frame {
 // The standard 16 IRGB colours of the colour adapters (colour 6 is brown).
 uint32_t IrgbColour(uint8_t irgb);
 
+// What the adapters show now; the Hercules picture in the phosphor's colour,
+// a disabled display all black.
 void RenderFrame(const VideoState& video, Frame& out, Phosphor phosphor = Phosphor::White);
 
 // The adapter memory the current display shows (linear address and size),

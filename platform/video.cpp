@@ -45,25 +45,23 @@ struct ModeParams {
     uint8_t colour_reg;   // 0x3D9
     uint16_t columns;
     uint16_t page_bytes;
-    bool text;
 };
 
 bool IsKnownMode(uint8_t mode) { return mode <= 6 || mode == 9; }
+bool IsTextMode(uint8_t mode) { return mode <= 3; }
 
 ModeParams ParamsOf(uint8_t mode) {
     switch (mode) {
-    case 0: return {kCrtc40, 0x2C, 0x30, 40, 0x0800, true};
-    case 1: return {kCrtc40, 0x28, 0x30, 40, 0x0800, true};
-    case 2: return {kCrtc80, 0x2D, 0x30, 80, 0x1000, true};
-    case 3: return {kCrtc80, 0x29, 0x30, 80, 0x1000, true};
-    case 4: return {kCrtcGraphics, 0x2A, 0x30, 40, 0x4000, false};
-    case 5: return {kCrtcGraphics, 0x2E, 0x30, 40, 0x4000, false};
-    case 6: return {kCrtcGraphics, 0x1E, 0x3F, 80, 0x4000, false};
-    default: return {kCrtcTandy, 0x0B, 0x30, 40, 0x8000, false};  // 9
+    case 0: return {kCrtc40, 0x2C, 0x30, 40, 0x0800};
+    case 1: return {kCrtc40, 0x28, 0x30, 40, 0x0800};
+    case 2: return {kCrtc80, 0x2D, 0x30, 80, 0x1000};
+    case 3: return {kCrtc80, 0x29, 0x30, 80, 0x1000};
+    case 4: return {kCrtcGraphics, 0x2A, 0x30, 40, 0x4000};
+    case 5: return {kCrtcGraphics, 0x2E, 0x30, 40, 0x4000};
+    case 6: return {kCrtcGraphics, 0x1E, 0x3F, 80, 0x4000};
+    default: return {kCrtcTandy, 0x0B, 0x30, 40, 0x8000};  // 9
     }
 }
-
-bool IsTextMode(uint8_t mode) { return mode <= 3; }
 
 }  // namespace
 
@@ -202,7 +200,7 @@ void Video::SetMode(uint8_t mode_byte) {
     if (mode_byte & 0x80) return;
     const uint32_t bytes = mode == 9 ? 0x8000 : 0x4000;
     uint8_t* mem = MemPtr(kColourSeg, 0);
-    if (p.text) {
+    if (IsTextMode(mode)) {
         // Blanks in light grey on black, so that text written later shows.
         for (uint32_t i = 0; i < bytes; i += 2) {
             mem[i] = ' ';

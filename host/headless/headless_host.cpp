@@ -4,6 +4,7 @@
 
 #include "host/headless/png.h"
 #include "platform/machine.h"
+#include "platform/video.h"
 
 namespace host {
 

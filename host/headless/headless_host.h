@@ -8,7 +8,6 @@
 #include "host/headless/script.h"
 #include "platform/host.h"
 #include "platform/render.h"
-#include "platform/video.h"
 
 namespace host {
 

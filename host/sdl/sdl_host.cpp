@@ -193,8 +193,13 @@ public:
         if (SDL_WaitEventTimeout(nullptr, int(ms))) last_pump_ = {};
     }
 
+    // Short waits are added up and slept once they make a millisecond: a
+    // sleep of a few microseconds would last fifty, and slow such loops down.
     void Delay(uint64_t clocks) override {
-        std::this_thread::sleep_for(std::chrono::nanoseconds(clocks * 1000000000 / kPitHz));
+        const Clock::time_point now = Clock::now();
+        delay_until_ = std::max(delay_until_, now) +
+                       std::chrono::nanoseconds(clocks / kPitHz * 1000000000 + clocks % kPitHz * 1000000000 / kPitHz);
+        if (delay_until_ - now >= std::chrono::milliseconds(1)) std::this_thread::sleep_until(delay_until_);
     }
 
 private:
@@ -398,7 +403,7 @@ private:
     uint64_t shown_generation_ = 0;
     uint32_t shown_linear_ = 0;
     bool redraw_ = true;
-    Clock::time_point last_check_{}, last_change_{}, last_pump_{};
+    Clock::time_point last_check_{}, last_change_{}, last_pump_{}, delay_until_{};
 
     bool held_[256] = {};
     bool swallow_return_up_ = false;

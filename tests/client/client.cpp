@@ -133,26 +133,26 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     o.mode = argv[1];
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
-        const auto value = [&](const char* key) -> const char* {
-            const size_t n = std::strlen(key);
-            return a.compare(0, n, key) == 0 ? a.c_str() + n : nullptr;
-        };
-        if (const char* v = value("set=")) {
-            o.set = std::atoi(v);
-        } else if (const char* v2 = value("intense=")) {
-            o.intense = std::atoi(v2);
-        } else if (const char* v3 = value("bg=")) {
-            o.bg = std::atoi(v3);
-        } else if (const char* v4 = value("pal=")) {
-            for (char* p = const_cast<char*>(v4); *p;) {
-                o.pal.push_back(int(std::strtol(p, &p, 10)));
-                if (*p == ',') ++p;
-                else if (*p) return false;
+        const size_t eq = a.find('=');
+        const std::string key = a.substr(0, eq);
+        const std::string value = eq == std::string::npos ? "" : a.substr(eq + 1);
+        if (key == "set") {
+            o.set = std::atoi(value.c_str());
+        } else if (key == "intense") {
+            o.intense = std::atoi(value.c_str());
+        } else if (key == "bg") {
+            o.bg = std::atoi(value.c_str());
+        } else if (key == "pal") {
+            for (const char* p = value.c_str(); *p;) {
+                char* end = nullptr;
+                o.pal.push_back(int(std::strtol(p, &end, 10)));
+                if (end == p || (*end && *end != ',')) return false;
+                p = *end ? end + 1 : end;
             }
-        } else if (const char* v5 = value("seg=")) {
-            o.seg = uint16_t(std::strtol(v5, nullptr, 16));
-        } else if (const char* v6 = value("cols=")) {
-            o.cols = std::atoi(v6) == 40 ? 40 : 80;
+        } else if (key == "seg") {
+            o.seg = uint16_t(std::strtol(value.c_str(), nullptr, 16));
+        } else if (key == "cols") {
+            o.cols = std::atoi(value.c_str()) == 40 ? 40 : 80;
         } else if (a == "page1") {
             o.page1 = true;
         } else {
