@@ -13,12 +13,12 @@
 namespace {
 
 testsupport::ProcessResult Client(std::vector<std::string> args, const std::string& cwd = "") {
-    testsupport::ProcessSpec spec;
-    spec.argv = {PLATFORM_CLIENT_BIN};
-    spec.argv.insert(spec.argv.end(), args.begin(), args.end());
-    spec.cwd = cwd;
-    spec.time_limit_s = 30;
-    return testsupport::RunProcess(spec);
+    testsupport::Launch launch;
+    launch.argv = {PLATFORM_CLIENT_BIN};
+    launch.argv.insert(launch.argv.end(), args.begin(), args.end());
+    launch.cwd = cwd;
+    launch.time_limit_s = 30;
+    return testsupport::RunProcess(launch);
 }
 
 TEST(HostErrors, BadScriptsStopBeforeTheProgramStartsWithFileAndLine) {

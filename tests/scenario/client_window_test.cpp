@@ -10,11 +10,11 @@
 namespace {
 
 TEST(WindowHost, OpensRunsAndEndsOnAQuitRequest) {
-    testsupport::ProcessSpec spec;
-    spec.argv = {PLATFORM_CLIENT_BIN, "--scale", "1", "--integer-scale", "tandy"};
-    spec.set_env = {{"SDL_VIDEODRIVER", "dummy"}};
-    spec.time_limit_s = 30;
-    testsupport::Child child(spec);
+    testsupport::Launch launch;
+    launch.argv = {PLATFORM_CLIENT_BIN, "--scale", "1", "--integer-scale", "tandy"};
+    launch.set_env = {{"SDL_VIDEODRIVER", "dummy"}};
+    launch.time_limit_s = 30;
+    testsupport::Child child(launch);
     std::string error;
     ASSERT_TRUE(child.Start(error)) << error;
     ASSERT_TRUE(child.WaitForOutput("ready", 20));
@@ -25,12 +25,12 @@ TEST(WindowHost, OpensRunsAndEndsOnAQuitRequest) {
 }
 
 TEST(WindowHost, NoDisplaySaysSoAndSuggestsHeadless) {
-    testsupport::ProcessSpec spec;
-    spec.argv = {PLATFORM_CLIENT_BIN, "cga320"};
-    spec.set_env = {{"SDL_VIDEODRIVER", "x11"}};
-    spec.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
-    spec.time_limit_s = 30;
-    const testsupport::ProcessResult r = testsupport::RunProcess(spec);
+    testsupport::Launch launch;
+    launch.argv = {PLATFORM_CLIENT_BIN, "cga320"};
+    launch.set_env = {{"SDL_VIDEODRIVER", "x11"}};
+    launch.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
+    launch.time_limit_s = 30;
+    const testsupport::ProcessResult r = testsupport::RunProcess(launch);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("platform_client: cannot open a window: "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("(try --headless)"), std::string::npos) << r.err;

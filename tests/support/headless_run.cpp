@@ -45,14 +45,14 @@ Run& Run::Go(const std::string& script_path) {
         root = dir_.File("c");
         mkdir(root.c_str(), 0755);
     }
-    testsupport::ProcessSpec spec;
-    spec.argv = {binary_, "--headless", "--script", script_path, "--root", root};
-    spec.argv.insert(spec.argv.end(), host_options_.begin(), host_options_.end());
-    spec.argv.insert(spec.argv.end(), program_args_.begin(), program_args_.end());
-    spec.cwd = dir_.path();
-    spec.time_limit_s = time_limit_s_;
+    testsupport::Launch launch;
+    launch.argv = {binary_, "--headless", "--script", script_path, "--root", root};
+    launch.argv.insert(launch.argv.end(), host_options_.begin(), host_options_.end());
+    launch.argv.insert(launch.argv.end(), program_args_.begin(), program_args_.end());
+    launch.cwd = dir_.path();
+    launch.time_limit_s = time_limit_s_;
     frames_.clear();
-    result_ = testsupport::RunProcess(spec);
+    result_ = testsupport::RunProcess(launch);
     EXPECT_FALSE(result_.timed_out) << binary_ << " did not end within " << time_limit_s_ << " s";
     return *this;
 }

@@ -28,7 +28,7 @@ int StatusOf(int wait_status) {
 
 }  // namespace
 
-Child::Child(ProcessSpec spec) : spec_(std::move(spec)) {}
+Child::Child(Launch launch) : launch_(std::move(launch)) {}
 
 Child::~Child() {
     if (pid_ > 0) {
@@ -38,7 +38,7 @@ Child::~Child() {
 }
 
 bool Child::Start(std::string& error) {
-    if (spec_.argv.empty()) {
+    if (launch_.argv.empty()) {
         error = "no program to run";
         return false;
     }
@@ -49,18 +49,18 @@ bool Child::Start(std::string& error) {
         const std::string entry = *e;
         const std::string name = entry.substr(0, entry.find('='));
         bool drop = false;
-        for (const std::string& u : spec_.unset_env) drop |= u == name;
-        for (const auto& [n, v] : spec_.set_env) drop |= n == name;
+        for (const std::string& u : launch_.unset_env) drop |= u == name;
+        for (const auto& [n, v] : launch_.set_env) drop |= n == name;
         if (!drop) env.push_back(entry);
     }
-    for (const auto& [n, v] : spec_.set_env) env.push_back(n + "=" + v);
+    for (const auto& [n, v] : launch_.set_env) env.push_back(n + "=" + v);
     std::vector<char*> envp, argv;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    for (std::string& a : spec_.argv) argv.push_back(a.data());
+    for (std::string& a : launch_.argv) argv.push_back(a.data());
     argv.push_back(nullptr);
     const std::string out = dir_.File("stdout"), err = dir_.File("stderr");
-    const char* cwd = spec_.cwd.empty() ? nullptr : spec_.cwd.c_str();
+    const char* cwd = launch_.cwd.empty() ? nullptr : launch_.cwd.c_str();
 
     started_ = Seconds();
     pid_ = fork();
@@ -106,7 +106,7 @@ ProcessResult Child::Wait() {
         const pid_t done = waitpid(pid_, &status, WNOHANG);
         if (done == pid_) break;
         if (done < 0 && errno != EINTR) break;
-        if (Seconds() - started_ > spec_.time_limit_s) {
+        if (Seconds() - started_ > launch_.time_limit_s) {
             kill(pid_, SIGKILL);
             waitpid(pid_, &status, 0);
             result.timed_out = true;
@@ -121,8 +121,8 @@ ProcessResult Child::Wait() {
     return result;
 }
 
-ProcessResult RunProcess(const ProcessSpec& spec) {
-    Child child(spec);
+ProcessResult RunProcess(const Launch& launch) {
+    Child child(launch);
     std::string error;
     if (!child.Start(error)) {
         ProcessResult r;

@@ -12,7 +12,7 @@
 
 namespace testsupport {
 
-struct ProcessSpec {
+struct Launch {
     std::vector<std::string> argv;  // argv[0]: the binary's path
     std::string cwd;                // empty: this process's
     std::vector<std::pair<std::string, std::string>> set_env;
@@ -29,7 +29,7 @@ struct ProcessResult {
 // A program running beside the test.
 class Child {
 public:
-    explicit Child(ProcessSpec spec);
+    explicit Child(Launch launch);
     ~Child();  // a child still running is killed
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
@@ -43,13 +43,13 @@ public:
     ProcessResult Wait();
 
 private:
-    ProcessSpec spec_;
+    Launch launch_;
     TempDir dir_;  // where the output streams go
     pid_t pid_ = -1;
     double started_ = 0;
 };
 
 // Start, then Wait.
-ProcessResult RunProcess(const ProcessSpec& spec);
+ProcessResult RunProcess(const Launch& launch);
 
 }  // namespace testsupport
