@@ -180,10 +180,8 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::vector<c
             }
         } else if (name == "--tecmar-seg") {
             if (!take()) return false;
-            std::string hex = value;
-            if (hex.size() > 2 && hex[0] == '0' && (hex[1] == 'x' || hex[1] == 'X')) hex.erase(0, 2);
             // Below A000 the board would cover DOS memory.
-            if (!ParseLong(hex, 16, 0xA000, 0xE000, n)) return bad("expected a hexadecimal segment from A000 to E000");
+            if (!ParseLong(value, 16, 0xA000, 0xE000, n)) return bad("expected a hexadecimal segment from A000 to E000");
             config.tecmar_seg = uint16_t(n);
         } else if (name == "--env") {
             if (!take()) return false;

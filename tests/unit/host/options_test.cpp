@@ -42,7 +42,7 @@ TEST(HostOptions, ProgramArgumentsStayInOrderBehindArgvZero) {
 TEST(HostOptions, EveryOptionSetsItsValue) {
     const Parsed p = Parse({"--headless", "--script", "s.ks", "--root", ".", "--scale=2", "--integer-scale",
                             "--fullscreen", "--phosphor", "amber", "--lpt1", "a.prn", "--lpt2=b.prn", "--no-mouse",
-                            "--no-gameport", "--gameport", "stick", "--tecmar-seg", "C000", "--env", "A=1",
+                            "--no-gameport", "--gameport", "stick", "--tecmar-seg", "0xC000", "--env", "A=1",
                             "--env=B=x=y"});
     ASSERT_TRUE(p.ok) << p.error;
     const HostOptions& o = p.options;
