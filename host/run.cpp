@@ -1,18 +1,273 @@
-// TEMPORARY skeleton; the host front-ends replace it.
 #include "host/run.h"
 
-#include "platform/machine.h"
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "host/headless/headless_host.h"
+#include "host/headless/script.h"
+#include "host/sdl/sdl_host.h"
 
 namespace host {
 
-int RunHosted(int argc, char** argv, ProgramEntry entry) {
-    platform::Config config;
-    platform::Machine machine(config, nullptr);
-    try {
-        return entry(argc, argv);
-    } catch (const platform::RunEnd& end) {
-        return end.status;
+namespace {
+
+const char kHelp[] =
+    "Host options (they come before or among the program's own options):\n"
+    "  --headless              no window: virtual time, input from --script, PNG shots\n"
+    "  --script FILE           the event script of a headless run\n"
+    "  --root DIR              host folder of drive C: (default: the working folder)\n"
+    "  --memory KB             memory the BIOS reports, 64-1024 (default 640)\n"
+    "  --scale N               initial window size N * 320 by N * 240 (default 3)\n"
+    "  --integer-scale         whole-number scale factors per axis, close to 4:3\n"
+    "  --fullscreen            start in full screen (F11 or Alt+Enter toggles)\n"
+    "  --phosphor COLOUR       Hercules monitor: white, amber or green\n"
+    "  --lpt1 FILE, --lpt2 FILE  printer output (default LPT1.PRN, LPT2.PRN in the root)\n"
+    "  --no-mouse              no mouse driver resident\n"
+    "  --no-gameport           no game port at 0x201\n"
+    "  --gameport FEED         what drives the game port: auto, mouse or stick\n"
+    "  --tecmar-seg HEX        segment of the 16-colour board's memory, A000-E000 (default A000)\n"
+    "  --env NAME=VALUE        a DOS environment string (repeatable; QZLPT is passed on)\n"
+    "  --help-host             this text\n"
+    "  --                      what follows goes to the program unchanged\n";
+
+bool ParseLong(const std::string& text, int base, long lo, long hi, long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text.c_str(), &end, base);
+    if (*end != '\0' || errno == ERANGE || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+std::string ProgramName(const char* argv0) {
+    if (!argv0 || !*argv0) return "kalido";
+    const char* slash = std::strrchr(argv0, '/');
+    return slash ? slash + 1 : argv0;
+}
+
+void SetEnv(platform::Config& config, const std::string& name, const std::string& value) {
+    for (auto& [n, v] : config.environment) {
+        if (n == name) {
+            v = value;
+            return;
+        }
     }
+    config.environment.emplace_back(name, value);
+}
+
+bool ReadFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return !in.bad();
+}
+
+}  // namespace
+
+const char* HostHelp() { return kHelp; }
+
+bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::vector<char*>& program_args,
+                      std::string& error) {
+    program_args.clear();
+    if (argc > 0) program_args.push_back(argv[0]);
+    platform::Config& config = options.config;
+    if (const char* qzlpt = std::getenv("QZLPT")) SetEnv(config, "QZLPT", qzlpt);
+
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.compare(0, 2, "--") != 0) {
+            program_args.push_back(argv[i]);
+            continue;
+        }
+        if (arg == "--") {
+            for (++i; i < argc; ++i) program_args.push_back(argv[i]);
+            break;
+        }
+        const size_t eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        const bool inline_value = eq != std::string::npos;
+        std::string value = inline_value ? arg.substr(eq + 1) : "";
+        const auto flag = [&]() {
+            if (inline_value) error = name + " takes no value";
+            return !inline_value;
+        };
+        const auto take = [&]() {
+            if (inline_value) return true;
+            if (i + 1 >= argc) {
+                error = name + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+            return true;
+        };
+        const auto bad = [&](const char* what) {
+            error = name + ": " + what + ", not '" + value + "'";
+            return false;
+        };
+        long n = 0;
+
+        if (name == "--headless") {
+            if (!flag()) return false;
+            options.headless = true;
+        } else if (name == "--script") {
+            if (!take()) return false;
+            if (value.empty()) return bad("expected a file name");
+            options.script_path = value;
+        } else if (name == "--root") {
+            if (!take()) return false;
+            struct stat st {};
+            if (value.empty() || stat(value.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+                error = "--root: no such directory: " + value;
+                return false;
+            }
+            config.root_dir = value;
+        } else if (name == "--memory") {
+            if (!take()) return false;
+            if (!ParseLong(value, 10, 64, 1024, n)) return bad("expected kilobytes from 64 to 1024");
+            config.memory_kb = uint16_t(n);
+        } else if (name == "--scale") {
+            if (!take()) return false;
+            if (!ParseLong(value, 10, 1, 16, n)) return bad("expected a whole number from 1 to 16");
+            options.scale = int(n);
+        } else if (name == "--integer-scale") {
+            if (!flag()) return false;
+            options.integer_scale = true;
+        } else if (name == "--fullscreen") {
+            if (!flag()) return false;
+            options.fullscreen = true;
+        } else if (name == "--phosphor") {
+            if (!take()) return false;
+            if (value == "white") {
+                options.phosphor = platform::Phosphor::White;
+            } else if (value == "amber") {
+                options.phosphor = platform::Phosphor::Amber;
+            } else if (value == "green") {
+                options.phosphor = platform::Phosphor::Green;
+            } else {
+                return bad("expected white, amber or green");
+            }
+        } else if (name == "--lpt1" || name == "--lpt2") {
+            if (!take()) return false;
+            if (value.empty()) return bad("expected a file name");
+            config.lpt_path[name == "--lpt1" ? 0 : 1] = value;
+        } else if (name == "--no-mouse") {
+            if (!flag()) return false;
+            config.mouse_driver = false;
+        } else if (name == "--no-gameport") {
+            if (!flag()) return false;
+            config.game_port = false;
+        } else if (name == "--gameport") {
+            if (!take()) return false;
+            if (value == "auto") {
+                config.game_port_feed = platform::GamePortFeed::Auto;
+            } else if (value == "mouse") {
+                config.game_port_feed = platform::GamePortFeed::Pointer;
+            } else if (value == "stick") {
+                config.game_port_feed = platform::GamePortFeed::Stick;
+            } else {
+                return bad("expected auto, mouse or stick");
+            }
+        } else if (name == "--tecmar-seg") {
+            if (!take()) return false;
+            // Below A000 the board would cover DOS memory.
+            if (!ParseLong(value, 16, 0xA000, 0xE000, n)) return bad("expected a hexadecimal segment from A000 to E000");
+            config.tecmar_seg = uint16_t(n);
+        } else if (name == "--env") {
+            if (!take()) return false;
+            const size_t at = value.find('=');
+            if (at == 0 || at == std::string::npos) return bad("expected NAME=VALUE");
+            SetEnv(config, value.substr(0, at), value.substr(at + 1));
+        } else if (name == "--help-host") {
+            if (!flag()) return false;
+            options.help = true;
+        } else {
+            error = "unknown option " + name + " (--help-host lists the host's options)";
+            return false;
+        }
+    }
+    if (!options.script_path.empty() && !options.headless) {
+        error = "--script needs --headless";
+        return false;
+    }
+    program_args.push_back(nullptr);
+    return true;
+}
+
+int RunHosted(int argc, char** argv, ProgramEntry entry) {
+    const std::string name = ProgramName(argc > 0 ? argv[0] : nullptr);
+    HostOptions options;
+    std::vector<char*> program_args;
+    std::string error;
+    if (!ParseHostOptions(argc, argv, options, program_args, error)) {
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+
+    std::unique_ptr<platform::Host> host;
+    HeadlessHost* headless = nullptr;
+    if (options.headless) {
+        Script script;
+        if (!options.script_path.empty()) {
+            std::string text;
+            if (!ReadFile(options.script_path, text)) {
+                std::fprintf(stderr, "%s: cannot read script %s: %s\n", name.c_str(),
+                             options.script_path.c_str(), std::strerror(errno));
+                return 2;
+            }
+            try {
+                script = ParseScript(text, options.script_path);
+            } catch (const ScriptError& e) {
+                std::fprintf(stderr, "%s\n", e.what());
+                return 2;
+            }
+        }
+        auto h = std::make_unique<HeadlessHost>(std::move(script), options.phosphor, name);
+        headless = h.get();
+        host = std::move(h);
+    } else {
+        WindowOptions window;
+        window.title = name;
+        window.scale = options.scale;
+        window.integer_scale = options.integer_scale;
+        window.fullscreen = options.fullscreen;
+        window.phosphor = options.phosphor;
+        host = MakeWindowHost(window, error);
+        if (!host) {
+            std::fprintf(stderr, "%s: cannot open a window: %s (try --headless)\n", name.c_str(), error.c_str());
+            return 2;
+        }
+    }
+
+    int status = 0;
+    try {
+        platform::Machine machine(options.config, host.get());
+        try {
+            status = entry(int(program_args.size()) - 1, program_args.data());
+        } catch (const platform::RunEnd& end) {
+            status = end.status;
+        }
+        if (headless) status = headless->Finish(status);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), e.what());
+        return 1;
+    }
+    std::fflush(stdout);
+    return status;
 }
 
 }  // namespace host

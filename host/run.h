@@ -3,11 +3,41 @@
 // the program's entry with what is left.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/render.h"
+
 namespace host {
 
 using ProgramEntry = int (*)(int argc, char** argv);
 
-// Returns the process exit status.
+// What the options starting with "--" ask of the host.
+struct HostOptions {
+    bool headless = false;
+    std::string script_path;
+    int scale = 3;                 // initial window: scale * 320 by scale * 240
+    bool integer_scale = false;
+    bool fullscreen = false;
+    platform::Phosphor phosphor = platform::Phosphor::White;
+    bool help = false;
+    platform::Config config;
+};
+
+// Takes the host options out of argv (argv[0] and the program's own
+// arguments stay, in order, in `program_args`). QZLPT of the host's
+// environment is passed on unless an --env option names it. Returns false
+// with a one-line reason in `error` for an unknown option, a missing or bad
+// value, a --root that is no directory or --script without --headless.
+bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::vector<char*>& program_args,
+                      std::string& error);
+
+// The text of --help-host.
+const char* HostHelp();
+
+// Returns the process exit status: the program's, 2 for bad host options
+// or scripts, 3 when the program ended before its script did.
 int RunHosted(int argc, char** argv, ProgramEntry entry);
 
 }  // namespace host

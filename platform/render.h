@@ -23,7 +23,13 @@ struct Frame {
 // The standard 16 IRGB colours of the colour adapters (colour 6 is brown).
 uint32_t IrgbColour(uint8_t irgb);
 
+// What the adapters show now; the Hercules picture in the phosphor's colour,
+// a disabled display all black.
 void RenderFrame(const VideoState& video, Frame& out, Phosphor phosphor = Phosphor::White);
+
+// The adapter memory the current display shows (linear address and size),
+// so that a host can tell whether the picture changed.
+void DisplayedMemory(const VideoState& video, uint32_t& linear, uint32_t& bytes);
 
 // RGB pixels (0xRRGGBB) of a rendered frame.
 void FrameToRgb(const Frame& frame, std::vector<uint32_t>& rgb);

@@ -1,0 +1,119 @@
+// The host's command-line options: what they set, what they leave to the
+// program, and the one-line errors of bad ones.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "host/run.h"
+
+namespace host {
+namespace {
+
+struct Parsed {
+    bool ok = false;
+    HostOptions options;
+    std::vector<std::string> program;
+    std::string error;
+};
+
+Parsed Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "kalido");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    Parsed p;
+    std::vector<char*> rest;
+    p.ok = ParseHostOptions(int(argv.size()), argv.data(), p.options, rest, p.error);
+    for (char* a : rest) {
+        if (a) p.program.push_back(a);
+    }
+    return p;
+}
+
+TEST(HostOptions, ProgramArgumentsStayInOrderBehindArgvZero) {
+    const Parsed p = Parse({"/t", "--headless", "/m", "--memory", "256", "/f", "x.lbm"});
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.program, (std::vector<std::string>{"kalido", "/t", "/m", "/f", "x.lbm"}));
+    EXPECT_TRUE(p.options.headless);
+    EXPECT_EQ(p.options.config.memory_kb, 256);
+}
+
+TEST(HostOptions, EveryOptionSetsItsValue) {
+    const Parsed p = Parse({"--headless", "--script", "s.ks", "--root", ".", "--scale=2", "--integer-scale",
+                            "--fullscreen", "--phosphor", "amber", "--lpt1", "a.prn", "--lpt2=b.prn", "--no-mouse",
+                            "--no-gameport", "--gameport", "stick", "--tecmar-seg", "0xC000", "--env", "A=1",
+                            "--env=B=x=y"});
+    ASSERT_TRUE(p.ok) << p.error;
+    const HostOptions& o = p.options;
+    EXPECT_EQ(o.script_path, "s.ks");
+    EXPECT_EQ(o.config.root_dir, ".");
+    EXPECT_EQ(o.scale, 2);
+    EXPECT_TRUE(o.integer_scale);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.phosphor, platform::Phosphor::Amber);
+    EXPECT_EQ(o.config.lpt_path[0], "a.prn");
+    EXPECT_EQ(o.config.lpt_path[1], "b.prn");
+    EXPECT_FALSE(o.config.mouse_driver);
+    EXPECT_FALSE(o.config.game_port);
+    EXPECT_EQ(o.config.game_port_feed, platform::GamePortFeed::Stick);
+    EXPECT_EQ(o.config.tecmar_seg, 0xC000);
+    const std::vector<std::pair<std::string, std::string>> env{{"A", "1"}, {"B", "x=y"}};
+    EXPECT_EQ(o.config.environment, env);
+    EXPECT_EQ(p.program, (std::vector<std::string>{"kalido"}));
+}
+
+TEST(HostOptions, DoubleDashPassesTheRestToTheProgram) {
+    const Parsed p = Parse({"--headless", "--", "--memory", "/t"});
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.program, (std::vector<std::string>{"kalido", "--memory", "/t"}));
+    EXPECT_EQ(p.options.config.memory_kb, 640);
+}
+
+TEST(HostOptions, QzlptOfTheHostIsPassedOnUnlessGivenAgain) {
+    setenv("QZLPT", "printer\\epson.lpt", 1);
+    Parsed p = Parse({});
+    ASSERT_TRUE(p.ok);
+    const std::vector<std::pair<std::string, std::string>> inherited{{"QZLPT", "printer\\epson.lpt"}};
+    EXPECT_EQ(p.options.config.environment, inherited);
+    p = Parse({"--env", "QZLPT=mine.lpt"});
+    const std::vector<std::pair<std::string, std::string>> replaced{{"QZLPT", "mine.lpt"}};
+    EXPECT_EQ(p.options.config.environment, replaced);
+    unsetenv("QZLPT");
+    EXPECT_TRUE(Parse({}).options.config.environment.empty());
+}
+
+TEST(HostOptions, BadOptionsSayWhatIsWrong) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--frobnicate"}, "unknown option --frobnicate (--help-host lists the host's options)"},
+        {{"--script", "s.ks"}, "--script needs --headless"},
+        {{"--headless", "--script"}, "--script needs a value"},
+        {{"--root", "/no/such/folder"}, "--root: no such directory: /no/such/folder"},
+        {{"--root", "/etc/passwd"}, "--root: no such directory: /etc/passwd"},
+        {{"--memory", "lots"}, "--memory: expected kilobytes from 64 to 1024, not 'lots'"},
+        {{"--memory", "32"}, "--memory: expected kilobytes from 64 to 1024, not '32'"},
+        {{"--memory"}, "--memory needs a value"},
+        {{"--scale", "0"}, "--scale: expected a whole number from 1 to 16, not '0'"},
+        {{"--phosphor", "blue"}, "--phosphor: expected white, amber or green, not 'blue'"},
+        {{"--gameport", "wheel"}, "--gameport: expected auto, mouse or stick, not 'wheel'"},
+        {{"--tecmar-seg", "B8G0"}, "--tecmar-seg: expected a hexadecimal segment from A000 to E000, not 'B8G0'"},
+        {{"--tecmar-seg", "1000"}, "--tecmar-seg: expected a hexadecimal segment from A000 to E000, not '1000'"},
+        {{"--env", "NOVALUE"}, "--env: expected NAME=VALUE, not 'NOVALUE'"},
+        {{"--env", "=x"}, "--env: expected NAME=VALUE, not '=x'"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--lpt1="}, "--lpt1: expected a file name, not ''"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const Parsed p = Parse(c.args);
+        EXPECT_FALSE(p.ok);
+        EXPECT_EQ(p.error, c.error);
+    }
+}
+
+}  // namespace
+}  // namespace host
