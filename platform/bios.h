@@ -27,6 +27,8 @@ constexpr uint16_t kBdaCrtPalette = 0x66;
 constexpr uint16_t kBdaTicks = 0x6C;        // dword
 constexpr uint16_t kBdaMidnight = 0x70;
 constexpr uint16_t kBdaPrinterTimeout = 0x78;
+constexpr uint16_t kBdaKbStart = 0x80;      // the keystroke buffer's bounds
+constexpr uint16_t kBdaKbEnd = 0x82;
 
 class Bios {
 public:

@@ -4,10 +4,14 @@
 // program segment prefix and the environment.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/dosmem.h"
+#include "platform/dosnames.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -41,14 +45,77 @@ public:
     const Arena& arena() const { return arena_; }
 
 private:
-    void Service(Regs& r);  // interrupt 0x21
+    enum class HandleKind : uint8_t { Closed, Stdin, Stdout, Stderr, Aux, Prn, File };
+    struct OpenFile {
+        HandleKind kind = HandleKind::Closed;
+        int fd = -1;
+        uint8_t access = 0;    // 0 read, 1 write, 2 both
+        uint32_t pos = 0;      // DOS keeps a 32-bit position, whatever the host's is
+        bool written = false;  // since it was opened
+    };
+    // One entry of a directory search, as the transfer area gets it.
+    struct Found {
+        std::string name;
+        uint8_t attr = 0;
+        uint16_t time = 0, date = 0;
+        uint32_t size = 0;
+    };
+
+    void Service(Regs& r);  // interrupt 0x21: retries and fails after critical errors
+    void Dispatch(Regs& r);
+    void RunFunction(Regs& r);  // one service by AH
     void BuildEnvironment();
     void BuildPsp();
     void Memory(Regs& r);
 
+    // Files and directories; each sets the error itself.
+    void Console(Regs& r);
+    void DiskFree(Regs& r);
+    void MakeDir(Regs& r);
+    void RemoveDir(Regs& r);
+    void ChangeDir(Regs& r);
+    void GetDir(Regs& r);
+    void Create(Regs& r);
+    void Open(Regs& r);
+    void Close(Regs& r);
+    void Read(Regs& r);
+    void Write(Regs& r);
+    void Delete(Regs& r);
+    void Seek(Regs& r);
+    void Attributes(Regs& r);
+    void DeviceInfo(Regs& r);
+    void FindFirst(Regs& r);
+    void FindNext(Regs& r);
+    void Rename(Regs& r);
+    void FileTime(Regs& r);
+
+    // The ASCIIZ string at seg:off, or false when it has no end in reach.
+    bool ReadString(uint16_t seg, uint16_t off, std::string& out) const;
+    // Drive checks and the walk through the current directory. A floppy
+    // drive raises its critical error here.
+    uint16_t Locate(uint16_t seg, uint16_t off, bool writing, DosTarget& t);
+    // A path naming a directory: its names from the root.
+    uint16_t LocateDir(uint16_t seg, uint16_t off, bool writing, std::vector<std::string>& dirs);
+    // A path naming a file: the host directory it lies in and its DOS name.
+    uint16_t LocateFile(uint16_t seg, uint16_t off, bool writing, DosTarget& t, std::string& dir,
+                        std::string& name);
+    // The current directory is `dirs` or lies inside it.
+    bool HoldsCurrentDir(const std::vector<std::string>& dirs) const;
+    int NewHandle() const;  // -1 when all 20 are in use
+    OpenFile* HandleOf(uint16_t h);
+    void SetJft(int h, uint8_t v);
+    void HostOut(HandleKind kind, const uint8_t* p, size_t n);
+    void PutFound(const Found& f);
+
     Machine& m_;
     Arena arena_;
+    HostDrive drive_c_;
     FarAddr dta_{};
+    uint8_t current_drive_ = 2;
+    std::vector<std::string> cwd_;  // of drive C:, DOS names from the root
+    std::array<OpenFile, 20> handles_{};
+    std::map<uint32_t, std::vector<Found>> searches_;  // snapshots by id
+    uint32_t next_search_ = 1;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/machine.h"
 
@@ -31,7 +32,17 @@ public:
     uint32_t AxisClocks(int axis) const;
 
 private:
+    bool UsesStick() const;
+    uint8_t ButtonsPressed() const;  // bit 0 first, bit 1 second button of stick A
+
     Machine& m_;
+    std::optional<uint64_t> fired_at_;  // clock of the last write; none before the first
+    double pointer_frac_[2] = {0.5, 0.5};  // pointer position as a fraction of the screen
+    uint8_t pointer_buttons_ = 0;
+    int stick_[2] = {0, 0};
+    uint8_t stick_buttons_ = 0;
+    bool stick_seen_ = false;
+    bool unplugged_ = false;
 };
 
 }  // namespace platform

@@ -65,6 +65,7 @@ private:
     Machine& m_;
     std::deque<KeyEvent> pending_;
     uint8_t port60_ = 0;
+    uint8_t port61_ = 0;
     bool extended_prefix_ = false;
 };
 

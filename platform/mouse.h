@@ -28,8 +28,21 @@ public:
 
 private:
     void Service(Regs& r);
+    void Reset();
+    // Moves to (x, y) clamped to the range; returns the event bit for a move.
+    uint16_t MoveTo(int x, int y);
+    // Calls the event routine when one of `events` is in its mask.
+    void Raise(uint16_t events);
 
     Machine& m_;
+    int x_ = 0, y_ = 0;
+    int min_x_ = 0, max_x_ = 639, min_y_ = 0, max_y_ = 199;
+    int mickeys_per_8_x_ = 8, mickeys_per_8_y_ = 16;
+    int remainder_x_ = 0, remainder_y_ = 0;   // eighths of mickeys not yet moved
+    int16_t mickey_count_x_ = 0, mickey_count_y_ = 0;  // all motion since the reset
+    uint8_t buttons_ = 0;
+    uint16_t event_mask_ = 0;
+    FarAddr event_routine_;
 };
 
 }  // namespace platform

@@ -23,7 +23,20 @@ public:
     uint16_t Count() const;
 
 private:
+    // The count written last, as the counter sees it (1 ... 65536).
+    uint32_t Reload() const { return reload_ ? reload_ : 0x10000; }
+    uint8_t NextByte(uint16_t value);  // low or high byte, by the access mode and read toggle
+
     Machine& m_;
+    uint8_t mode_ = 3;
+    uint8_t access_ = 3;         // 1 low byte only, 2 high byte only, 3 low then high
+    uint16_t reload_ = 0;        // 0 means 65536
+    uint64_t loaded_at_ = 0;     // clock at which the reload took effect
+    bool read_high_next_ = false;
+    bool write_high_next_ = false;
+    uint8_t pending_low_ = 0;    // low byte of a reload whose high byte is still to come
+    bool latched_ = false;
+    uint16_t latch_ = 0;
 };
 
 }  // namespace platform

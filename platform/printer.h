@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "platform/machine.h"
@@ -27,8 +28,14 @@ public:
 
 private:
     void Service(Regs& r);
+    uint8_t Status(int port) const;
+    uint8_t Print(int port, uint8_t byte);
 
     Machine& m_;
+    std::FILE* files_[2] = {nullptr, nullptr};  // opened at the first byte
+    PrinterFault faults_[2] = {PrinterFault::None, PrinterFault::None};
+    bool failed_[2] = {false, false};   // the host file could not be opened or written
+    bool warned_[2] = {false, false};   // and the user has been told so
 };
 
 }  // namespace platform
