@@ -194,7 +194,8 @@ int16_t BMCvtRes(const Bitmap* src, Bitmap* dst, int16_t fromDepth, int16_t toDe
     uint16_t from = src->off, buf = 0;
     for (int16_t pass = 0; pass < n; ++pass) {
         buf = 2u * bytes <= 0xFFFF ? platform::NearAlloc(uint16_t(2 * bytes)) : 0;
-        if (buf) EXPBTOW(table, platform::MemPtr(ds, from), platform::MemPtr(ds, buf), bytes);
+        const uint8_t* in = platform::MemPtr(pass ? ds : src->seg, from);
+        if (buf) EXPBTOW(table, in, platform::MemPtr(ds, buf), bytes);
         if (pass > 0) platform::NearFree(from);
         if (!buf) return 0;
         from = buf;
