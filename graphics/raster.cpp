@@ -1,0 +1,264 @@
+#include "graphics/raster.h"
+
+#include "graphics/cgraph.h"
+#include "platform/machine.h"
+#include "shell/basics.h"
+
+namespace kalido {
+
+uint16_t SRCSEG = 0, SRCIND = 0;
+uint16_t DSTSEG = 0, DSTIND = 0;
+uint16_t MSKSEG = 0, MSKIND = 0;
+uint16_t NWORDS = 0;
+int16_t SKEW = 0;
+uint16_t SKWMSK = 0;
+int16_t PRELOAD = 0;
+uint16_t SHFILL = 0;
+uint16_t SRCWDS = 0;
+int16_t SPIXH = 0, DPIXH = 0;
+uint8_t BPIXMSK = 0;
+int16_t NSHIFT = 0, SRCDEL = 0, DSTDEL = 0, NBYTES = 0;
+
+namespace {
+
+inline uint16_t Ror(uint16_t w, int n) {
+    n &= 15;
+    return uint16_t((uint32_t(w) >> n) | (uint32_t(w) << (16 - n)));
+}
+
+// Ones in every pixel of w that is not the transparent colour.
+inline uint16_t Opaque(uint16_t w) { return uint16_t(xpmask[w & 0xFF] | (xpmask[w >> 8] << 8)); }
+
+// Reads source words and lines each one up with the destination: the part
+// SKWMSK selects from the previous word, the rest from the current one,
+// rotated right by SKEW. Past `left` words it reads nothing and takes 0.
+class SkewSource {
+public:
+    SkewSource(const uint8_t* s, uint16_t left, uint16_t prev)
+        : s_(s), left_(left), prev_(prev), keep_(SKWMSK), rot_(SKEW) {}
+    uint16_t Raw() {
+        if (!left_) return 0;
+        --left_;
+        const uint16_t w = GetW(s_);
+        s_ += 2;
+        return w;
+    }
+    void Preload() { prev_ = Raw(); }
+    uint16_t Next() {
+        const uint16_t cur = Raw();
+        const uint16_t w = uint16_t((prev_ & keep_) | (cur & ~keep_));
+        prev_ = cur;
+        return Ror(w, rot_);
+    }
+
+private:
+    const uint8_t* s_;
+    uint16_t left_;
+    uint16_t prev_;
+    uint16_t keep_;
+    int rot_;
+};
+
+// The operands of one call: null pointers when a run would wrap its segment.
+struct Run {
+    const uint8_t* s = nullptr;
+    uint8_t* d = nullptr;
+    const uint8_t* k = nullptr;
+    uint16_t n = 0;
+};
+
+Run Operands(uint16_t src_words, bool with_mask) {
+    Run r;
+    r.n = NWORDS;
+    r.s = FarSpan(SRCSEG, SRCIND, 2u * src_words);
+    r.d = FarSpan(DSTSEG, DSTIND, 2u * r.n);
+    if (with_mask) r.k = FarSpan(MSKSEG, MSKIND, 2u * r.n);
+    return r;
+}
+
+void Advance(uint16_t src_words, bool with_mask) {
+    SRCIND = uint16_t(SRCIND + 2 * src_words);
+    DSTIND = uint16_t(DSTIND + 2 * NWORDS);
+    if (with_mask) MSKIND = uint16_t(MSKIND + 2 * NWORDS);
+}
+
+template <int Op>
+inline uint16_t Combine(uint16_t s, uint16_t d) {
+    if constexpr (Op == 1) return uint16_t(s ^ d);
+    if constexpr (Op == 2) return uint16_t(s | d);
+    if constexpr (Op == 4) return uint16_t(s & d);
+    return s;
+}
+
+// ROPLM for one combining operation; SETRROP picks the instance.
+template <int Op>
+void RopRow() {
+    const uint16_t reads = uint16_t(NWORDS + PRELOAD);
+    const uint16_t avail = reads < SRCWDS ? reads : SRCWDS;
+    const Run r = Operands(avail, true);
+    if (r.s && r.d && r.k) {
+        SkewSource src(r.s, avail, 0);
+        if (PRELOAD) src.Preload();
+        uint8_t* d = r.d;
+        const uint8_t* k = r.k;
+        for (uint16_t i = 0; i < r.n; ++i, d += 2, k += 2) {
+            const uint16_t s = src.Next(), o = GetW(d), m = GetW(k);
+            PutW(d, uint16_t((Combine<Op>(s, o) & m) | (o & ~m)));
+        }
+    }
+    Advance(reads, true);
+}
+
+void (*ropRow)() = RopRow<0>;
+
+}  // namespace
+
+void SETRROP(int16_t op) {
+    switch (op) {
+    case 1: ropRow = RopRow<1>; break;
+    case 2: ropRow = RopRow<2>; break;
+    case 4: ropRow = RopRow<4>; break;
+    default: ropRow = RopRow<0>; break;
+    }
+}
+
+void ROPLM() { ropRow(); }
+
+void ROPCOL() {
+    const uint16_t reads = uint16_t(NWORDS + PRELOAD);
+    const uint16_t avail = reads < SRCWDS ? reads : SRCWDS;
+    const Run r = Operands(avail, true);
+    if (r.s && r.d && r.k) {
+        SkewSource src(r.s, avail, 0);
+        if (PRELOAD) src.Preload();
+        const uint16_t c = COLW;
+        uint8_t* d = r.d;
+        const uint8_t* k = r.k;
+        for (uint16_t i = 0; i < r.n; ++i, d += 2, k += 2) {
+            const uint16_t s = src.Next(), o = GetW(d), m = GetW(k);
+            const uint16_t v = uint16_t((s & c) | (~s & o));
+            PutW(d, uint16_t((v & m) | (o & ~m)));
+        }
+    }
+    Advance(reads, true);
+}
+
+void BYTLMSK() {
+    const Run r = Operands(NWORDS, true);
+    if (r.s && r.d && r.k) {
+        for (uint32_t i = 0; i < 2u * r.n; ++i) r.d[i] = uint8_t((r.s[i] & r.k[i]) | (r.d[i] & ~r.k[i]));
+    }
+    Advance(NWORDS, true);
+}
+
+void AUTML() {
+    const Run r = Operands(NWORDS, false);
+    if (r.s && r.d) {
+        SkewSource src(r.s, r.n, SHFILL);
+        uint8_t* d = r.d;
+        for (uint16_t i = 0; i < r.n; ++i, d += 2) {
+            const uint16_t s = src.Next(), m = Opaque(s);
+            PutW(d, uint16_t((s & m) | (GetW(d) & ~m)));
+        }
+    }
+    Advance(NWORDS, false);
+}
+
+void AUTCOL() {
+    const Run r = Operands(NWORDS, false);
+    if (r.s && r.d) {
+        SkewSource src(r.s, r.n, SHFILL);
+        const uint16_t c = COLW;
+        uint8_t* d = r.d;
+        for (uint16_t i = 0; i < r.n; ++i, d += 2) {
+            const uint16_t m = Opaque(src.Next());
+            PutW(d, uint16_t((c & m) | (GetW(d) & ~m)));
+        }
+    }
+    Advance(NWORDS, false);
+}
+
+void XORMASK() {
+    const Run r = Operands(NWORDS, false);
+    if (r.s && r.d) {
+        SkewSource src(r.s, r.n, SHFILL);
+        uint8_t* d = r.d;
+        for (uint16_t i = 0; i < r.n; ++i, d += 2) PutW(d, uint16_t(GetW(d) ^ Opaque(src.Next())));
+    }
+    Advance(NWORDS, false);
+}
+
+void maskcpy() {
+    const Run r = Operands(NWORDS, true);
+    if (r.s && r.d && r.k) {
+        const uint8_t* s = r.s;
+        uint8_t* d = r.d;
+        const uint8_t* k = r.k;
+        for (uint16_t i = 0; i < r.n; ++i, s += 2, d += 2, k += 2) {
+            const uint16_t w = GetW(s);
+            const uint16_t m = uint16_t(Opaque(w) & GetW(k));
+            PutW(d, uint16_t((w & m) | (GetW(d) & ~m)));
+        }
+    }
+    Advance(NWORDS, true);
+}
+
+void shbl(uint16_t seg, uint16_t off, int16_t nbits, uint16_t nwords, uint16_t fill) {
+    // Whole words first, then what is left is less than a word.
+    while (nbits > 15 || nbits < -15) {
+        const int16_t step = nbits > 0 ? 15 : -15;
+        shbl(seg, off, step, nwords, fill);
+        nbits = int16_t(nbits - step);
+    }
+    uint8_t* p = FarSpan(seg, off, 2u * nwords);
+    if (!p || nbits == 0 || nwords == 0) return;
+    // In pixel order a word is big-endian: the byte at the lower address holds
+    // the lower pixel positions.
+    auto be = [p](uint16_t i) { return uint16_t((p[2 * i] << 8) | p[2 * i + 1]); };
+    auto put = [p](uint16_t i, uint16_t v) {
+        p[2 * i] = uint8_t(v >> 8);
+        p[2 * i + 1] = uint8_t(v);
+    };
+    const uint16_t fillbe = swab(fill);
+    if (nbits > 0) {
+        const int s = nbits;
+        for (uint16_t i = nwords; i-- > 0;) {
+            const uint16_t before = i ? be(uint16_t(i - 1)) : fillbe;
+            put(i, uint16_t((be(i) >> s) | (uint32_t(before) << (16 - s))));
+        }
+    } else {
+        const int s = -nbits;
+        for (uint16_t i = 0; i < nwords; ++i) {
+            const uint16_t after = uint16_t(i + 1) < nwords ? be(uint16_t(i + 1)) : fillbe;
+            put(i, uint16_t((uint32_t(be(i)) << s) | (after >> (16 - s))));
+        }
+    }
+}
+
+void VMOVE() {
+    const int rot = SKEW & 7;
+    for (int16_t i = 0; i < SPIXH; ++i) {
+        const uint8_t s = platform::Peek(SRCSEG, SRCIND);
+        const uint8_t turned = uint8_t((s >> rot) | (s << ((8 - rot) & 7)));
+        platform::Poke(DSTSEG, DSTIND, uint8_t(platform::Peek(DSTSEG, DSTIND) | (turned & BPIXMSK)));
+        SRCIND = uint16_t(SRCIND + SRCDEL);
+        DSTIND = uint16_t(DSTIND + DSTDEL);
+    }
+}
+
+void R90L() {
+    const uint8_t slot = bpmask[NSHIFT & PPBM1];
+    const int to = (PPBM1 - (NSHIFT & PPBM1)) * RES;
+    for (int16_t n = 0; n < NBYTES; ++n) {
+        const uint8_t b = platform::Peek(SRCSEG, SRCIND);
+        SRCIND = uint16_t(SRCIND + 1);
+        for (int16_t j = 0; j < PPB; ++j) {
+            const uint8_t pix = uint8_t((b >> ((PPBM1 - j) * RES)) & PIXMASK);
+            const uint8_t old = platform::Peek(DSTSEG, DSTIND);
+            platform::Poke(DSTSEG, DSTIND, uint8_t((old & ~slot) | ((pix << to) & slot)));
+            DSTIND = uint16_t(DSTIND + DSTDEL);
+        }
+    }
+}
+
+}  // namespace kalido

@@ -1,0 +1,7 @@
+#include "paint/modes.h"
+
+namespace kalido {
+
+int16_t CheckAbort() { return 0; }
+
+}  // namespace kalido

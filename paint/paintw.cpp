@@ -1,0 +1,7 @@
+#include "paint/paintw.h"
+
+namespace kalido {
+
+int16_t erasing = 0;
+
+}  // namespace kalido

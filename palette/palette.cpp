@@ -1,0 +1,31 @@
+#include "palette/palette.h"
+
+#include "platform/machine.h"
+#include "shell/dosfuns.h"
+
+namespace kalido {
+
+int16_t curFg = 1;
+int16_t curBg = 0;
+
+void SETPALREG(int16_t reg, int16_t value) {
+    platform::Out(0x3DA, uint8_t(0x10 + reg));
+    platform::Out(0x3DE, uint8_t(value));
+    // Deselect, or the display stays blanked.
+    platform::Out(0x3DA, 0);
+}
+
+void setpalette(const uint8_t* values) {
+    WAITVERT();
+    for (int16_t i = 0; i < 16; ++i) SETPALREG(i, values[i]);
+}
+
+void setcpalette(int16_t id, int16_t value) {
+    platform::Regs r;
+    r.set_ah(0x0B);
+    r.set_bh(uint8_t(id));
+    r.set_bl(uint8_t(value));
+    platform::Int86(0x10, r);
+}
+
+}  // namespace kalido

@@ -1,0 +1,18 @@
+// Palette hardware: the Tandy palette registers and the CGA colour sets.
+#pragma once
+
+#include <cstdint>
+
+namespace kalido {
+
+extern int16_t curFg;  // CGA colour set in 4-colour mode: 0 green/red/yellow, 1 cyan/magenta/white
+extern int16_t curBg;  // CGA background colour 0 ... 15
+
+// Tandy palette register reg = value (selected, written, deselected).
+void SETPALREG(int16_t reg, int16_t value);
+// All 16 registers from values[0 ... 15], starting at a vertical retrace.
+void setpalette(const uint8_t* values);
+// BIOS colour palette: id 0 background (bit 4 intensified), id 1 colour set.
+void setcpalette(int16_t id, int16_t value);
+
+}  // namespace kalido

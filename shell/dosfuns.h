@@ -1,0 +1,64 @@
+// DOS and machine services: thin wrappers over DOS (interrupt 0x21), the
+// BIOS (0x11, 0x12, 0x16, 0x1A) and the retrace status port. File services
+// return the negated DOS error number on failure; memory sizes are in
+// 16-byte paragraphs. Nothing here shows a message.
+#pragma once
+
+#include <cstdint>
+
+namespace kalido {
+
+// The program's data segment, remembered at start-up; bitmaps whose memory
+// lies in the near heap have it as their segment.
+extern uint16_t datseg;
+// No DOS block of a bitmap may reach this paragraph (0xFFFF until the
+// display configuration sizes memory).
+// TODO: owned by the display configuration (shell/gconfig) once it exists.
+extern uint16_t MAXSEG;
+
+// --- files. Names are NUL-terminated; seek origins 0 start, 1 current, 2 end.
+int16_t OPENDOS(const char* name, int16_t mode);  // mode 0 read, 1 write, 2 both; handle
+int16_t CREATDOS(const char* name);               // create or truncate; handle
+int16_t CLOSEDOS(int16_t handle);                 // non-negative on success
+int16_t DELDOS(const char* name);                 // non-negative on success
+// Up to n bytes into seg:off; the count read (0 at the end of the file).
+int32_t READDOS(int16_t handle, uint16_t seg, uint16_t off, uint16_t n);
+// n bytes from seg:off; the count written (short when the disk is full).
+int32_t WRITEDOS(int16_t handle, uint16_t seg, uint16_t off, uint16_t n);
+// Moves the file position; the new position from the start of the file.
+int32_t SEEKDOS(int16_t handle, int32_t offset, int16_t origin);
+// DOS function fn with AL = 0, DS = the data segment, DX and CX as given;
+// AX as DOS leaves it (find-first 0x4E, find-next 0x4F, ...).
+uint16_t DOSFUN(uint16_t fn, uint16_t dx, uint16_t cx);
+// The name found by the last find (at most 13 bytes, with its NUL) into buf.
+void GETFNAME(char* buf);
+// Free bytes on a drive (0 = current, 1 = A:, ...); 0 for a drive DOS doesn't know.
+int32_t DISKAVAIL(int16_t drive);
+
+// --- memory
+// A block of n paragraphs lying wholly below MAXSEG, or 0. Blocks DOS hands
+// out that reach MAXSEG are kept, so that nobody else gets them.
+uint16_t ALLOCDOS(uint16_t n);
+// Asks for n paragraphs, then for the largest block DOS offers, until DOS
+// gives one; *got = the size last asked for. The segment, or 0.
+uint16_t ALLOCSOME(uint16_t n, uint16_t* got);
+// The largest block DOS could give.
+uint16_t MEMAVAIL();
+// Releases a block: 0; -1 for segment 0, one at or above MAXSEG, or a refusal.
+int16_t freedos(uint16_t seg);
+// The BIOS memory size in KB.
+uint16_t MEMSIZE();
+
+// --- keyboard
+int16_t kbhit();                 // 1 if a key is waiting
+int16_t getch();                 // waits; the ASCII code, 0 for an extended key
+int16_t GETSPECH();              // the scan code of the key the last getch read
+int16_t KEYSDOWN(int16_t mask);  // the BIOS shift flags AND mask
+
+// --- machine
+int16_t EQPTCONFIG();  // floppy drives fitted (0 if none)
+uint16_t rdtime();     // low word of the BIOS tick count
+void WAITVERT();       // returns at the start of the next vertical retrace
+uint16_t dataseg();    // the data segment
+
+}  // namespace kalido
