@@ -60,6 +60,8 @@ private:
 
 // Every pixel-format and graphics-state global back to a known state for `mode`.
 inline void EnterMode(const Mode& mode) {
+    // Adapter memory starts zeroed, not as the power-on text screen.
+    std::memset(platform::MemPtr(0xA000, 0), 0, 0x20000);
     SCRWPL = mode.wpl;
     NHIGH = mode.rows;
     SCRSEG = mode.seg;
