@@ -41,7 +41,7 @@ uint16_t wrdalloc(uint16_t nwords) { return ALLOCDOS(uint16_t((2u * nwords + 15)
 int16_t AllocBM(Bitmap* bm, int16_t wpl, int16_t h) {
     // A product of 16-bit sizes can wrap; a bitmap beyond one segment is no memory.
     const int32_t words = int32_t(wpl) * h;
-    const uint16_t want = words > 0 && words <= kMaxWords ? uint16_t(words) : 0;
+    const uint16_t want = wpl > 0 && h > 0 && words <= kMaxWords ? uint16_t(words) : 0;
     if (bm->seg == 0) {
         bm->seg = want ? wrdalloc(want) : 0;
     } else if (bm->ytab == kFixedRows) {
@@ -194,7 +194,8 @@ int16_t BMCvtRes(const Bitmap* src, Bitmap* dst, int16_t fromDepth, int16_t toDe
     uint16_t from = src->off, buf = 0;
     for (int16_t pass = 0; pass < n; ++pass) {
         buf = 2u * bytes <= 0xFFFF ? platform::NearAlloc(uint16_t(2 * bytes)) : 0;
-        if (buf) EXPBTOW(table, platform::MemPtr(ds, from), platform::MemPtr(ds, buf), bytes);
+        const uint8_t* in = platform::MemPtr(pass ? ds : src->seg, from);
+        if (buf) EXPBTOW(table, in, platform::MemPtr(ds, buf), bytes);
         if (pass > 0) platform::NearFree(from);
         if (!buf) return 0;
         from = buf;

@@ -4,9 +4,9 @@
 
 #include "graphics/gr.h"
 #include "graphics/rop.h"
+#include "paint/modes.h"
 #include "platform/machine.h"
 #include "render/patfill.h"
-#include "paint/modes.h"
 #include "shell/basics.h"
 #include "shell/dosfuns.h"
 
@@ -76,8 +76,6 @@ void SpanRow(uint16_t row, uint16_t b0, uint16_t b1, uint16_t lm, uint16_t rm) {
     DOMASK(uint16_t(row + b1), rm);
 }
 
-inline uint16_t WordByte(int16_t x) { return uint16_t((x >> LGPPB) & ~1); }
-
 }  // namespace
 
 uint16_t TabRow(uint16_t ytab, int16_t y) {
@@ -98,8 +96,7 @@ void GrInit(int16_t depth) {
 void SetGrRes(int16_t depth) {
     SetPixFormat(depth);
     NWIDE = int16_t(SCRWPL * PPW);
-    // A fresh table each time: the mode changes once a run, and a table
-    // another machine's heap handed out must never be reused.
+    // Taken afresh each time rather than reused: the mode is set once a run.
     YTABLE = NHIGH > 0 ? platform::NearAlloc(uint16_t(2 * NHIGH)) : 0;
     ytabRows = int16_t(std::min<int>(std::max<int16_t>(NHIGH, 0), kMirrorRows));
     const int16_t banks = NBANKS > 0 ? NBANKS : 1;
@@ -246,16 +243,16 @@ void RestoreMode() {
 void DefWritePix(int16_t x, int16_t y) {
     if (x < clipBox.x || x > clxmax || y < clipBox.y || y > clymax) return;
     COLW = curpat[y & 3];
-    DOMASK(uint16_t(GrRowOff(y) + WordByte(x)), pmask[x & PPWM1]);
+    DOMASK(uint16_t(GrRowOff(y) + PixWordOff(x)), pmask[x & PPWM1]);
 }
 
 int16_t ReadPix(int16_t x, int16_t y) {
-    const uint16_t w = platform::PeekW(CURSEG, uint16_t(GrRowOff(y) + WordByte(x)));
+    const uint16_t w = platform::PeekW(CURSEG, uint16_t(GrRowOff(y) + PixWordOff(x)));
     return int16_t(swab(uint16_t(w & pmask[x & PPWM1])) >> ((PPWM1 - (x & PPWM1)) * RES));
 }
 
 int16_t BMReadPix(const Bitmap* bm, int16_t x, int16_t y) {
-    const uint16_t w = platform::PeekW(bm->seg, uint16_t(BMRowOff(bm, y) + WordByte(x)));
+    const uint16_t w = platform::PeekW(bm->seg, uint16_t(BMRowOff(bm, y) + PixWordOff(x)));
     return int16_t(swab(uint16_t(w & pmask[x & PPWM1])) >> ((PPWM1 - (x & PPWM1)) * RES));
 }
 
@@ -265,14 +262,14 @@ void DefHLine(int16_t x, int16_t y, int16_t w) {
     const int16_t x1 = std::min(int16_t(x + w - 1), clxmax);
     if (x1 < x0) return;
     COLW = curpat[y & 3];
-    SpanRow(GrRowOff(y), WordByte(x0), WordByte(x1), lmask[x0 & PPWM1], rmask[x1 & PPWM1]);
+    SpanRow(GrRowOff(y), PixWordOff(x0), PixWordOff(x1), lmask[x0 & PPWM1], rmask[x1 & PPWM1]);
 }
 
 void FastBox(const Box* box) {
     Box r;
     if (!BoxAnd(&r, box, &clipBox)) return;
     const int16_t x1 = int16_t(r.x + r.w - 1);
-    const uint16_t b0 = WordByte(r.x), b1 = WordByte(x1);
+    const uint16_t b0 = PixWordOff(r.x), b1 = PixWordOff(x1);
     const uint16_t lm = lmask[r.x & PPWM1], rm = rmask[x1 & PPWM1];
     for (int16_t y = r.y; y < r.y + r.h; ++y) SpanRow(GrRowOff(y), b0, b1, lm, rm);
 }

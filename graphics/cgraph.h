@@ -102,6 +102,8 @@ void InvCrossHair(int16_t x, int16_t y);
 inline bool IsRowTable(uint16_t ytab) { return ytab != kPlainRows && ytab != kFixedRows; }
 // Byte offset of row y through a row table.
 uint16_t TabRow(uint16_t ytab, int16_t y);
+// Byte offset, within its row, of the word holding pixel x.
+inline uint16_t PixWordOff(int16_t x) { return uint16_t((x >> LGPPB) & ~1); }
 // Byte offset of row y of the destination (primitives ignore its off).
 inline uint16_t GrRowOff(int16_t y) {
     return IsRowTable(grytab) ? TabRow(grytab, y) : uint16_t(2 * curbm->wpl * y);

@@ -41,15 +41,20 @@ void BuildDub(uint16_t* table, const uint8_t* d) {
     for (int v = 0; v < 256; ++v) table[v] = uint16_t(d[v >> 4] | (d[v & 15] << 8));
 }
 
+// The combining operations work bit by bit, so a word fill can run over
+// bytes: the colour word's low byte at even offsets, its high byte at odd.
 template <typename Combine>
 void FillLoop(uint16_t off, uint16_t n, Combine combine) {
-    const uint16_t c = COLW;
+    const uint8_t lo = uint8_t(COLW), hi = uint8_t(COLW >> 8);
     if (uint8_t* p = FarSpan(CURSEG, off, 2u * n)) {
-        for (uint16_t i = 0; i < n; ++i, p += 2) PutW(p, combine(c, GetW(p)));
+        for (uint16_t i = 0; i < n; ++i, p += 2) {
+            p[0] = uint8_t(combine(lo, p[0]));
+            p[1] = uint8_t(combine(hi, p[1]));
+        }
         return;
     }
     for (uint16_t i = 0; i < n; ++i, off = uint16_t(off + 2))
-        platform::PokeW(CURSEG, off, combine(c, platform::PeekW(CURSEG, off)));
+        platform::PokeW(CURSEG, off, combine(COLW, platform::PeekW(CURSEG, off)));
 }
 
 // Copies `rows` rows of `bytes` bytes; the row addresses come from `at`.

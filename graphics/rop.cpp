@@ -46,8 +46,6 @@ private:
     uint16_t borrowed_ = 0;
 };
 
-inline uint16_t WordByte(int16_t x) { return uint16_t((x >> LGPPB) & ~1); }
-
 }  // namespace
 
 void RopInit() { maskArray = platform::NearAlloc(2 * kMaskWords); }
@@ -59,8 +57,8 @@ int16_t RasterOp(const Bitmap* src, int16_t sx, int16_t sy, const Bitmap* dst, i
     Box r{dx, dy, w, h};
     if (op == 0 && k == 0) {
         // Same phase, plain copy: whole words, clipped exactly to the rectangle.
-        const uint16_t sb = WordByte(sx), db = WordByte(dx);
-        const int16_t n = int16_t((int16_t(WordByte(int16_t(sx + w - 1)) - sb) + 2) / 2);
+        const uint16_t sb = PixWordOff(sx), db = PixWordOff(dx);
+        const int16_t n = int16_t((int16_t(PixWordOff(int16_t(sx + w - 1)) - sb) + 2) / 2);
         if (clip) BoxAnd(&r, &r, clip);
         WordBlt(src, int16_t(sb), sy, dst, int16_t(db), dy, n, h, &r);
         return 0;
@@ -77,7 +75,7 @@ int16_t RasterOp(const Bitmap* src, int16_t sx, int16_t sy, const Bitmap* dst, i
     const EdgeMasks masks(NWORDS, lmask[xl & PPWM1], rmask[xr & PPWM1]);
     if (!masks.off()) return 0;
     SETRROP(op);
-    const uint16_t sbyte = WordByte(sx), dbyte = WordByte(xl);
+    const uint16_t sbyte = PixWordOff(sx), dbyte = PixWordOff(xl);
     for (int16_t i = 0; i < r.h; ++i) {
         SRCSEG = src->seg;
         SRCIND = uint16_t(BMRowOff(src, int16_t(sy + i)) + sbyte);
@@ -207,9 +205,9 @@ void MaskBlt(Bitmap* src, const Bitmap* dst, int16_t x, int16_t y, const Box* cl
     if (!masks.off()) return;
     for (int16_t i = 0; i < r.h; ++i) {
         DSTSEG = dst->seg;
-        DSTIND = uint16_t(BMRowOff(dst, int16_t(r.y + i)) + WordByte(r.x));
+        DSTIND = uint16_t(BMRowOff(dst, int16_t(r.y + i)) + PixWordOff(r.x));
         SRCSEG = src->seg;
-        SRCIND = uint16_t(src->off + 2 * src->wpl * (srow + i) + WordByte(scol));
+        SRCIND = uint16_t(src->off + 2 * src->wpl * (srow + i) + PixWordOff(scol));
         MSKSEG = platform::DataSeg();
         MSKIND = masks.off();
         maskcpy();

@@ -17,7 +17,7 @@ constexpr int16_t kNoMemory = 8;  // DOS error: not enough memory
 
 int16_t lastScan = 0;  // scan code of the last key getch read
 
-platform::Regs Dos(uint8_t fn, uint8_t al = 0) {
+platform::Regs DosRegs(uint8_t fn, uint8_t al = 0) {
     platform::Regs r;
     r.set_ah(fn);
     r.set_al(al);
@@ -52,7 +52,7 @@ private:
 int16_t NameCall(uint8_t fn, uint8_t al, const char* name, uint16_t cx = 0) {
     NearName near(name);
     if (!near.off()) return int16_t(-kNoMemory);
-    platform::Regs r = Dos(fn, al);
+    platform::Regs r = DosRegs(fn, al);
     r.dx = near.off();
     r.cx = cx;
     platform::Int86(0x21, r);
@@ -60,7 +60,7 @@ int16_t NameCall(uint8_t fn, uint8_t al, const char* name, uint16_t cx = 0) {
 }
 
 int32_t Transfer(uint8_t fn, int16_t handle, uint16_t seg, uint16_t off, uint16_t n) {
-    platform::Regs r = Dos(fn);
+    platform::Regs r = DosRegs(fn);
     r.bx = uint16_t(handle);
     r.cx = n;
     r.ds = seg;
@@ -69,7 +69,7 @@ int32_t Transfer(uint8_t fn, int16_t handle, uint16_t seg, uint16_t off, uint16_
     return r.cflag ? -int32_t(r.ax) : int32_t(r.ax);
 }
 
-platform::Regs Bios(uint8_t n, uint8_t fn = 0) {
+platform::Regs BiosCall(uint8_t n, uint8_t fn = 0) {
     platform::Regs r;
     r.set_ah(fn);
     platform::Int86(n, r);
@@ -85,7 +85,7 @@ int16_t OPENDOS(const char* name, int16_t mode) { return NameCall(0x3D, uint8_t(
 int16_t CREATDOS(const char* name) { return NameCall(0x3C, 0, name, 0); }
 
 int16_t CLOSEDOS(int16_t handle) {
-    platform::Regs r = Dos(0x3E);
+    platform::Regs r = DosRegs(0x3E);
     r.bx = uint16_t(handle);
     platform::Int86(0x21, r);
     return r.cflag ? int16_t(-int16_t(r.ax)) : 0;
@@ -105,7 +105,7 @@ int32_t WRITEDOS(int16_t handle, uint16_t seg, uint16_t off, uint16_t n) {
 }
 
 int32_t SEEKDOS(int16_t handle, int32_t offset, int16_t origin) {
-    platform::Regs r = Dos(0x42, uint8_t(origin));
+    platform::Regs r = DosRegs(0x42, uint8_t(origin));
     r.bx = uint16_t(handle);
     r.cx = uint16_t(uint32_t(offset) >> 16);
     r.dx = uint16_t(offset);
@@ -115,7 +115,7 @@ int32_t SEEKDOS(int16_t handle, int32_t offset, int16_t origin) {
 }
 
 uint16_t DOSFUN(uint16_t fn, uint16_t dx, uint16_t cx) {
-    platform::Regs r = Dos(uint8_t(fn));
+    platform::Regs r = DosRegs(uint8_t(fn));
     r.dx = dx;
     r.cx = cx;
     platform::Int86(0x21, r);
@@ -123,7 +123,7 @@ uint16_t DOSFUN(uint16_t fn, uint16_t dx, uint16_t cx) {
 }
 
 void GETFNAME(char* buf) {
-    platform::Regs r = Dos(0x2F);
+    platform::Regs r = DosRegs(0x2F);
     platform::Int86(0x21, r);
     for (uint16_t i = 0; i < 13; ++i) {
         buf[i] = char(platform::Peek(r.es, uint16_t(r.bx + 0x1E + i)));
@@ -132,7 +132,7 @@ void GETFNAME(char* buf) {
 }
 
 int32_t DISKAVAIL(int16_t drive) {
-    platform::Regs r = Dos(0x36);
+    platform::Regs r = DosRegs(0x36);
     r.set_dl(uint8_t(drive));
     platform::Int86(0x21, r);
     if (r.ax == 0xFFFF) return 0;
@@ -146,7 +146,7 @@ int32_t DISKAVAIL(int16_t drive) {
 uint16_t ALLOCDOS(uint16_t n) {
     if (n == 0) return 0;
     for (;;) {
-        platform::Regs r = Dos(0x48);
+        platform::Regs r = DosRegs(0x48);
         r.bx = n;
         platform::Int86(0x21, r);
         if (r.cflag) return 0;
@@ -159,7 +159,7 @@ uint16_t ALLOCSOME(uint16_t n, uint16_t* got) {
     for (;;) {
         *got = n;
         if (n == 0) return 0;
-        platform::Regs r = Dos(0x48);
+        platform::Regs r = DosRegs(0x48);
         r.bx = n;
         platform::Int86(0x21, r);
         if (!r.cflag) return r.ax;
@@ -171,12 +171,12 @@ uint16_t ALLOCSOME(uint16_t n, uint16_t* got) {
 }
 
 uint16_t MEMAVAIL() {
-    platform::Regs r = Dos(0x48);
+    platform::Regs r = DosRegs(0x48);
     r.bx = 0xFFFF;
     platform::Int86(0x21, r);
     if (!r.cflag) {
         // All of it was free: give it back.
-        platform::Regs f = Dos(0x49);
+        platform::Regs f = DosRegs(0x49);
         f.es = r.ax;
         platform::Int86(0x21, f);
         return 0xFFFF;
@@ -186,36 +186,36 @@ uint16_t MEMAVAIL() {
 
 int16_t freedos(uint16_t seg) {
     if (seg == 0 || seg >= MAXSEG) return -1;
-    platform::Regs r = Dos(0x49);
+    platform::Regs r = DosRegs(0x49);
     r.es = seg;
     platform::Int86(0x21, r);
     return r.cflag ? -1 : 0;
 }
 
-uint16_t MEMSIZE() { return Bios(0x12).ax; }
+uint16_t MEMSIZE() { return BiosCall(0x12).ax; }
 
 // --- keyboard ---------------------------------------------------------------
 
-int16_t kbhit() { return Bios(0x16, 1).zflag ? 0 : 1; }
+int16_t kbhit() { return BiosCall(0x16, 1).zflag ? 0 : 1; }
 
 int16_t getch() {
-    const platform::Regs r = Bios(0x16, 0);
+    const platform::Regs r = BiosCall(0x16, 0);
     lastScan = r.ah();
     return r.al();
 }
 
 int16_t GETSPECH() { return lastScan; }
 
-int16_t KEYSDOWN(int16_t mask) { return int16_t(Bios(0x16, 2).al() & mask); }
+int16_t KEYSDOWN(int16_t mask) { return int16_t(BiosCall(0x16, 2).al() & mask); }
 
 // --- machine ----------------------------------------------------------------
 
 int16_t EQPTCONFIG() {
-    const uint16_t eq = Bios(0x11).ax;
+    const uint16_t eq = BiosCall(0x11).ax;
     return (eq & 1) ? int16_t(((eq >> 6) & 3) + 1) : 0;
 }
 
-uint16_t rdtime() { return Bios(0x1A, 0).dx; }
+uint16_t rdtime() { return BiosCall(0x1A, 0).dx; }
 
 void WAITVERT() {
     while (platform::In(0x3DA) & 8) {
