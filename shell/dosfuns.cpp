@@ -1,5 +1,7 @@
 #include "shell/dosfuns.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/machine.h"
@@ -223,5 +225,27 @@ void WAITVERT() {
 }
 
 uint16_t dataseg() { return platform::DataSeg(); }
+
+int printf(const char* fmt, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    const int n = std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    if (n <= 0) return n;
+    const uint16_t len = uint16_t(n < int(sizeof text) ? n : int(sizeof text) - 1);
+    const uint16_t buf = platform::NearAlloc(len);
+    if (buf == 0) return -1;
+    std::memcpy(platform::MemPtr(dataseg(), buf), text, len);
+    platform::Regs r;
+    r.ax = 0x4000;
+    r.bx = 1;  // standard output
+    r.cx = len;
+    r.ds = dataseg();
+    r.dx = buf;
+    platform::Int86(0x21, r);
+    platform::NearFree(buf);
+    return r.cflag ? -1 : int(r.ax);
+}
 
 }  // namespace kalido

@@ -55,6 +55,11 @@ int16_t getch();                 // waits; the ASCII code, 0 for an extended key
 int16_t GETSPECH();              // the scan code of the key the last getch read
 int16_t KEYSDOWN(int16_t mask);  // the BIOS shift flags AND mask
 
+// --- console
+// Formats as the C library's printf does and writes to standard output
+// through DOS; the count of bytes written.
+int printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
 // --- machine
 int16_t EQPTCONFIG();  // floppy drives fitted (0 if none)
 uint16_t rdtime();     // low word of the BIOS tick count

@@ -1,8 +1,227 @@
 #include "shell/main.h"
 
+#include <cstdlib>
+
+#include "files/iomenu.h"
+#include "graphics/bitmap.h"
+#include "graphics/cgraph.h"
+#include "graphics/gr.h"
+#include "graphics/rop.h"
+#include "input/inpdev.h"
+#include "input/keyjoy.h"
+#include "objects/bmob.h"
+#include "objects/cursor.h"
+#include "paint/mainmag.h"
+#include "palette/ccycle.h"
+#include "palette/intr.h"
+#include "palette/palette.h"
+#include "platform/machine.h"
+#include "shell/basics.h"
+#include "shell/dosfuns.h"
+#include "shell/gconfig.h"
+#include "ui/window.h"
+
 namespace kalido {
 
-// TODO: the start-up sequence; this skeleton only proves the build.
-int main(int, char**) { return 1; }
+int16_t initMode = -1;
+int16_t devGiven = 0;
+int16_t exclBox = 0;
+int16_t initialLoad = 0;
+int16_t pauseFlag = 0;
+int16_t zapFlag = 0;
+int16_t pauseTime = 360;  // 20 s of 18 ticks
+Box mainBox;
+
+namespace {
+
+constexpr int kExitUsage = 2, kExitNoMouse = 3, kExitNoMemory = 4, kExitNoMode = 1;
+
+const char* const kUsage[] = {
+    "              Please enter one of the following \n",
+    "              graphics modes after the program name:\n\n",
+    "              /t      (TANDY 1000 320x200 16 color)\n",
+    "              /h      (Hercules 720x348 2 color B/W)\n",
+    "              /c      (CGA 320x200 4 color)\n",
+    "              /b      (CGA 640x200 2 color B/W)\n\n",
+    "              followed by one of the input devices below:\n\n",
+    "              /j      (joystick)\n",
+    "              /m      (MS mouse)\n",
+    "              /k      (TANDY color mouse)\n\n",
+    "              followed by any or none of the options below:\n\n",
+    "              /f file (Load in picture file)\n",
+    "              /p (n)  (Pause for n seconds and exit, default = 20 secs)\n",
+    "              /z      (Pause then clear picture)\n\n",
+    "              There must be at least one space before each choice.\n",
+    "              Example: TANDY graphics mode with a MS mouse would be:\n",
+    "              kalido /t /m \n",
+};
+
+// The DOS break key must not stop the program in the middle of a drawing.
+void IgnoreBreak() {
+    static platform::FarAddr ignore;
+    if (ignore.IsNull()) ignore = platform::MakeFarProc([](platform::Regs&) {});
+    platform::Regs r;
+    r.ax = 0x2523;
+    r.ds = ignore.seg;
+    r.dx = ignore.off;
+    platform::Int86(0x21, r);
+}
+
+// The timed pause: true to go on to painting, false to end the program.
+bool TimedPause() {
+    CursOff();
+    const uint16_t t0 = rdtime();
+    for (;;) {
+        if (int16_t(rdtime() - t0) >= pauseTime) {
+            if (!zapFlag) return false;
+            mClearToBg();
+            return true;
+        }
+        if (kbhit()) {
+            getch();
+            mClearToBg();
+            return true;
+        }
+    }
+}
+
+void ShutDown() {
+    StopIntr();
+    grmode(3);
+    FreeCycTable();
+    BMOBEnd();
+    FreeBMOB(&curbr);
+    FreeBMOB(&cursob);
+    FreeBMOB(&curpenob);
+    // TODO: FreeSpare() once the spare page exists.
+    FreeScreen();
+    grunfix();
+    killMouse();
+}
+
+}  // namespace
+
+void GetCmdLn(int argc, char** argv) {
+    SetInDev(3);
+    haveTec = 0;
+    KeyBeJoy = 0;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (a[0] != '/') continue;
+        switch (a[1] | 0x20) {  // only the letter after '/' counts, in either case
+        case 't': initMode = 9; break;
+        case 'h': initMode = 6; break;
+        case 'c': initMode = 0; break;
+        case 'b': initMode = 3; break;
+        case 'x': initMode = 4; haveTec = 1; break;
+        case 'w': initMode = 5; haveTec = 1; break;
+        case 'u': highMem = 1; break;
+        case 'j': SetInDev(1); KeyBeJoy = 1; devGiven = 1; break;
+        case 'm': devGiven = 1; break;
+        case 'k': SetInDev(4); devGiven = 1; break;
+        case 'e': exclBox = 1; break;
+        case 'f':
+            if (i + 1 < argc) {
+                ++i;
+                StrToUpper(argv[i]);
+                SetCurName(argv[i]);
+                initialLoad = 1;
+            }
+            break;
+        case 'p':
+            if (i + 1 < argc && argv[i + 1][0] != '/') {
+                ++i;
+                pauseTime = int16_t(std::atoi(argv[i]) * 18);
+            }
+            pauseFlag = 1;
+            break;
+        case 'z': pauseFlag = 1; zapFlag = 1; break;
+        default: break;
+        }
+    }
+}
+
+void MakeWindows() {
+    setpal(1, 1);
+    SetColor(-1);
+    BMOBInit();
+    CursInit();
+    WInit();
+    MakeBox(&mainBox, 0, 0, NWIDE, NHIGH);
+    pcbm.w = hidbm.w = NWIDE;
+    pcbm.h = hidbm.h = NHIGH;
+    // TODO: the paint views, the control panel, the file requester, the
+    // palette panels, the printer menu and the menu bar join here as they
+    // are built.
+}
+
+int16_t SaveScrRect(Bitmap* bm, const Box* box) {
+    if (!NewBitmap(bm, int16_t(box->w + 3), int16_t(box->h + 3))) return 0;
+    WordBlt(&pcbm, int16_t(box->x >> LGPPB), box->y, bm, 0, 0, bm->wpl, int16_t(box->h + 3),
+            nullptr);
+    bm->x = box->x;
+    bm->y = box->y;
+    return 1;
+}
+
+void RestScrRect(Bitmap* bm) {
+    if (bm->seg == 0) return;
+    WordBlt(bm, 0, 0, &pcbm, int16_t(bm->x >> LGPPB), bm->y, bm->wpl, bm->h, &pcbm);
+    FreeBitmap(bm);
+}
+
+int main(int argc, char** argv) {
+    initMode = -1;
+    devGiven = 0;
+    datseg = dataseg();
+    GetCmdLn(argc, argv);
+    if (initMode == -1 || devGiven == 0) {
+        for (const char* line : kUsage) printf("%s", line);
+        killMouse();  // /k may have put its driver in already
+        return kExitUsage;
+    }
+    if ((inDevice == 3 || inDevice == 4) && !ismouse()) {
+        printf("\nIs the mouse connected and the driver installed? It is not responding.\n");
+        killMouse();
+        return kExitNoMouse;
+    }
+    if (DosMem(initMode) != 0) {
+        printf("Not enough memory\n");
+        killMouse();
+        return kExitNoMemory;
+    }
+    grfix();
+    ChgGrMode(initMode);
+    if (curGrMode == 10) {
+        // No memory for the hidden picture: there is no graphics mode to run in.
+        printf("Not enough memory to reconfig\n");
+        grunfix();
+        killMouse();
+        return kExitNoMode;
+    }
+    if (curGrMode == 0) setcpalette(0, int16_t(curBg | 0x10));
+    ismouse();
+    FixMouse();
+    SetBitmap(&hidbm, 0);
+    MakeWindows();
+    // TODO: Load() of the picture named with /f once picture files exist.
+
+    bool run = !stopFlag;
+    if (run && pauseFlag) run = TimedPause();
+    if (run) {
+        // TODO: the menu bar, preferences, control panel, freehand mode,
+        // pen 0, the pattern span writer and cycle paint join here.
+        IgnoreBreak();
+        install_crit();
+        for (;;) {
+            stopFlag = 0;
+            WListen();
+            // TODO: the quit question for unsaved changes once requesters exist.
+            break;
+        }
+    }
+    ShutDown();
+    return 0;
+}
 
 }  // namespace kalido

@@ -12,4 +12,6 @@ void DispErr(const char* msg) { std::snprintf(lastErr, sizeof lastErr, "%s", msg
 
 const char* DispErrText() { return lastErr; }
 
+void SetTextSize() {}
+
 }  // namespace kalido

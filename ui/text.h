@@ -10,4 +10,8 @@ void DispErr(const char* msg);
 // The last message DispErr was given ("" if none).
 const char* DispErrText();
 
+// Sets the character cell for the current display mode.
+// TODO: the text font's cell geometry is still to come; nothing yet.
+void SetTextSize();
+
 }  // namespace kalido

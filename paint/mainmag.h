@@ -1,0 +1,12 @@
+// The screen and the hidden picture: change recording, commit, undo and the
+// whole-picture operations.
+#pragma once
+
+namespace kalido {
+
+// Clears the picture to the background colour.
+// TODO: stand-in until undo and the paint views exist: clears the screen's
+// picture area only, with no commit and no undo.
+void mClearToBg();
+
+}  // namespace kalido

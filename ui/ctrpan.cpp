@@ -1,0 +1,7 @@
+#include "ui/ctrpan.h"
+
+namespace kalido {
+
+void SetPallet() {}
+
+}  // namespace kalido

@@ -1,0 +1,7 @@
+#include "ui/dispnum.h"
+
+namespace kalido {
+
+void ClearXY() {}
+
+}  // namespace kalido
