@@ -24,7 +24,7 @@ const char kHelp[] =
     "  --headless              no window: virtual time, input from --script, PNG shots\n"
     "  --script FILE           the event script of a headless run\n"
     "  --root DIR              host folder of drive C: (default: the working folder)\n"
-    "  --memory KB             memory the BIOS reports, 64-1024 (default 640)\n"
+    "  --memory KB             memory the BIOS reports, 64-640 (default 640)\n"
     "  --scale N               initial window size N * 320 by N * 240 (default 3)\n"
     "  --integer-scale         whole-number scale factors per axis, close to 4:3\n"
     "  --fullscreen            start in full screen (F11 or Alt+Enter toggles)\n"
@@ -134,7 +134,8 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::vector<c
             config.root_dir = value;
         } else if (name == "--memory") {
             if (!take()) return false;
-            if (!ParseLong(value, 10, 64, 1024, n)) return bad("expected kilobytes from 64 to 1024");
+            // Conventional memory ends at 640 KB, where the adapters begin.
+            if (!ParseLong(value, 10, 64, 640, n)) return bad("expected kilobytes from 64 to 640");
             config.memory_kb = uint16_t(n);
         } else if (name == "--scale") {
             if (!take()) return false;

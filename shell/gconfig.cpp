@@ -134,14 +134,16 @@ int16_t DosMem(int16_t mode) {
 }
 
 int16_t AllocScrMem(int16_t type) {
-    if (highMem && haveTec) {
-        cgaRec.hidseg = 0xC000;
-        tec320Rec.scrseg = tec640Rec.scrseg = 0xC000;
-        tec320Rec.hidseg = tec640Rec.hidseg = 0xD000;
-    }
+    // The board's memory sits at A000-BFFF, or at C000-DFFF with /u.
+    const bool high = highMem && haveTec;
+    tec320Rec.scrseg = tec640Rec.scrseg = high ? 0xC000 : 0xA000;
+    tec320Rec.hidseg = tec640Rec.hidseg = high ? 0xD000 : 0xB000;
     switch (type) {
     case 0:
-        if (haveTec) return 0;  // the hidden picture lives in the board's memory
+        if (haveTec) {
+            cgaRec.hidseg = high ? 0xC000 : 0xA000;  // the hidden picture lives on the board
+            return 0;
+        }
         if (MEMAVAIL() < 0x800) return -1;
         cgaRec.hidseg = ALLOCDOS(0x400);
         // A refused block would leave the hidden picture over the vector table.
