@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
-#include "platform/machine.h"
+namespace platform {
+struct FarAddr;
+}
 
 namespace kalido {
 
