@@ -35,6 +35,7 @@ const char kHelp[] =
     "  --gameport FEED         what drives the game port: auto, mouse or stick\n"
     "  --tecmar-seg HEX        segment of the 16-colour board's memory, A000-E000 (default A000)\n"
     "  --env NAME=VALUE        a DOS environment string (repeatable; QZLPT is passed on)\n"
+    "  --keyjoy                with /j, the keys around K move the pointer (sets KALKEYJOY=1)\n"
     "  --help-host             this text\n"
     "  --                      what follows goes to the program unchanged\n";
 
@@ -189,6 +190,9 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::vector<c
             const size_t at = value.find('=');
             if (at == 0 || at == std::string::npos) return bad("expected NAME=VALUE");
             SetEnv(config, value.substr(0, at), value.substr(at + 1));
+        } else if (name == "--keyjoy") {
+            if (!flag()) return false;
+            SetEnv(config, "KALKEYJOY", "1");
         } else if (name == "--help-host") {
             if (!flag()) return false;
             options.help = true;

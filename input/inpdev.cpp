@@ -3,6 +3,7 @@
 #include "graphics/cgraph.h"
 #include "input/cmouse.h"
 #include "input/joystick.h"
+#include "input/keyjoy.h"
 #include "input/mmouse.h"
 #include "shell/dosfuns.h"
 #include "shell/main.h"
@@ -106,6 +107,9 @@ void killMouse() {
     // The colour-mouse driver may have been put in by an earlier option
     // (/k /j): it comes out whatever device is current.
     if (CMouseInstalled()) CMouse(1);
+    // The keyboard joystick's handler goes too, or the keyboard would stay
+    // with a program that has ended.
+    RESTOREK();
 }
 
 }  // namespace kalido

@@ -34,7 +34,8 @@ void setmick(int16_t h, int16_t v);
 void mouselim(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
 // The mouse driver's range for the picture x0 ... x1, y0 ... y1.
 void mslimit(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
-// At shut-down: takes the colour-mouse driver out again if it was put in.
+// At shut-down: takes the colour-mouse driver and the keyboard joystick out
+// again if they were put in.
 void killMouse();
 
 }  // namespace kalido

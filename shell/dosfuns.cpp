@@ -226,6 +226,39 @@ void WAITVERT() {
 
 uint16_t dataseg() { return platform::DataSeg(); }
 
+const char* GetEnv(const char* name) {
+    platform::Regs r = DosRegs(0x62);  // the program segment prefix
+    platform::Int86(0x21, r);
+    const uint16_t env = platform::PeekW(r.bx, 0x2C);
+    const size_t len = std::strlen(name);
+    // The strings end with an empty one; a block without it ends at DOS's
+    // 32 KB limit rather than somewhere in the memory above.
+    constexpr uint16_t kEnvMax = 0x8000;
+    uint16_t at = 0;
+    while (at < kEnvMax && platform::Peek(env, at) != 0) {
+        const uint16_t start = at;
+        while (at < kEnvMax && platform::Peek(env, at) != 0) ++at;
+        if (at >= kEnvMax) break;  // unterminated: no value to hand out
+        const char* s = reinterpret_cast<const char*>(platform::MemPtr(env, start));
+        if (size_t(at - start) > len && std::memcmp(s, name, len) == 0 && s[len] == '=') return s + len + 1;
+        ++at;
+    }
+    return nullptr;
+}
+
+platform::FarAddr GetVect(uint8_t n) {
+    platform::Regs r = DosRegs(0x35, n);
+    platform::Int86(0x21, r);
+    return platform::FarAddr{r.es, r.bx};
+}
+
+void SetVect(uint8_t n, platform::FarAddr addr) {
+    platform::Regs r = DosRegs(0x25, n);
+    r.ds = addr.seg;
+    r.dx = addr.off;
+    platform::Int86(0x21, r);
+}
+
 int printf(const char* fmt, ...) {
     char text[512];
     va_list args;

@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+namespace platform {
+struct FarAddr;
+}
+
 namespace kalido {
 
 // The program's data segment, remembered at start-up; bitmaps whose memory
@@ -65,5 +69,11 @@ int16_t EQPTCONFIG();  // floppy drives fitted (0 if none)
 uint16_t rdtime();     // low word of the BIOS tick count
 void WAITVERT();       // returns at the start of the next vertical retrace
 uint16_t dataseg();    // the data segment
+// The value of the DOS environment string NAME=value (names match exactly),
+// or null; the value stays valid while the environment block does.
+const char* GetEnv(const char* name);
+// Interrupt vector n through DOS (functions 0x35 and 0x25).
+platform::FarAddr GetVect(uint8_t n);
+void SetVect(uint8_t n, platform::FarAddr addr);
 
 }  // namespace kalido

@@ -83,6 +83,15 @@ TEST(HostOptions, QzlptOfTheHostIsPassedOnUnlessGivenAgain) {
     EXPECT_TRUE(Parse({}).options.config.environment.empty());
 }
 
+TEST(HostOptions, KeyjoyAsksTheProgramForTheKeyboardJoystick) {
+    const Parsed p = Parse({"--keyjoy", "/j"});
+    ASSERT_TRUE(p.ok) << p.error;
+    const std::vector<std::pair<std::string, std::string>> env{{"KALKEYJOY", "1"}};
+    EXPECT_EQ(p.options.config.environment, env);
+    EXPECT_EQ(p.program, (std::vector<std::string>{"kalido", "/j"}));
+    EXPECT_FALSE(Parse({"--keyjoy=0"}).ok);
+}
+
 TEST(HostOptions, BadOptionsSayWhatIsWrong) {
     struct Case {
         std::vector<std::string> args;
