@@ -290,7 +290,9 @@ FarAddr MakeFarProc(Handler code) { return Machine::Current().AllocCode(std::mov
 
 uint8_t In(uint16_t port) {
     Machine& m = Machine::Current();
-    m.Enter(port == 0x3DA ? PollKind::Retrace : port == 0x201 ? PollKind::GamePort : PollKind::None);
+    // Reading the game port is the inside of one measurement, not a poll of
+    // its own: the write that fires the one-shots is.
+    m.Enter(port == 0x3DA ? PollKind::Retrace : PollKind::None);
     return m.PortIn(port);
 }
 

@@ -161,7 +161,7 @@ enum class PollKind : uint8_t {
     Pointer,   // mouse driver call
     Ticks,     // BIOS tick count
     Retrace,   // video status port
-    GamePort,  // game port
+    GamePort,  // game port fired for a measurement
 };
 
 // Where the game port's axes come from.

@@ -160,7 +160,8 @@ TEST(PollingPoints, OnlyPollingCallsReachTheHost) {
     r.ax = 0x0100;
     Int86(0x16, r);
     In(0x3DA);
-    In(0x201);
+    Out(0x201, 0);   // fires the game port's one-shots
+    In(0x201);       // the measurement's reads are not polls
     In(0x60);        // not a polling point
     r.ax = 0x3000;
     Int86(0x21, r);  // nor is DOS
