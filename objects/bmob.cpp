@@ -34,9 +34,9 @@ void SetSaveBox(BMOB* ob, const Box& b) {
 }
 
 // ByteBlt reading only the bytes that lie inside src. Outside it there is
-// nothing worth saving, and a row starting left of its segment's first byte
-// would wrap the segment and not be read at all, leaving the row of the
-// save-under on the screen stale.
+// nothing worth saving, and a row of the screen starting left of its
+// segment's first byte would wrap the segment and not be copied at all,
+// leaving a row of the save-under stale.
 void ReadFrom(const Bitmap* src, int16_t sxb, int16_t sy, const Bitmap* dst, int16_t dxb,
               int16_t dy, int16_t nbytes, int16_t nrows) {
     if (sxb < 0) {

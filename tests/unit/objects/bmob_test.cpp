@@ -86,6 +86,9 @@ protected:
         const std::vector<uint8_t> movedSave = SaveOnScreen();
         const Box movedBox{ob_.save.x, ob_.save.y, ob_.save.w, ob_.save.h};
         EXPECT_EQ(ob_.flags, obShown) << kind;
+        if (x == save.x - image_.x && y == save.y - image_.y) {
+            EXPECT_TRUE(SameScreen(moved, start)) << "a move by nothing changes nothing";
+        }
 
         SetScreen(start);
         Restore(ob_.save.seg, ob_.save.off, saved);
@@ -109,10 +112,11 @@ TEST_F(Objects, ShowingComposesOverTheScreenAndClearingRestoresEveryByte) {
             for (int k = 0; k < 6; ++k) {
                 NoiseScreen(rng);
                 SetColor(int16_t(rng.In(0, PixMask())));
-                const ObjPixels o = MakeObject(rng, rng.In(1, 40), rng.In(1, 24), 0, 0, c.op, c.masked);
+                const int w = rng.In(1, 40), h = rng.In(1, 24);
+                const ObjPixels o = MakeObject(rng, w, h, rng.In(0, w - 1), rng.In(0, h - 1), c.op, c.masked);
                 const Box clip = RandomClip(rng);
                 PushGrDest(&pcbm, &clip);
-                const int x = rng.In(-o.w, NWIDE), y = rng.In(-o.h, NHIGH);
+                const int x = rng.In(-w, NWIDE + w), y = rng.In(-h, NHIGH + h);
                 const std::vector<uint8_t> start = Screen();
 
                 MoveBMOB(&ob_, int16_t(x), int16_t(y));
