@@ -10,4 +10,9 @@ namespace kalido {
 // drawn come with the drawing tools.
 int16_t CheckAbort();
 
+// 1 while the pointer is in the paint window.
+// TODO: only the flag so far; the paint window's enter and leave events
+// set it once the interaction-mode machine exists.
+extern int16_t inside;
+
 }  // namespace kalido

@@ -11,4 +11,9 @@ namespace kalido {
 // that set it are still to come.
 extern int16_t erasing;
 
+// The background colour: what erasing paints and what fills the spare
+// pixels of a brush.
+// TODO: only the value so far; choosing it comes with the colour commands.
+extern int16_t curbgcol;
+
 }  // namespace kalido
