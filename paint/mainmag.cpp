@@ -2,6 +2,7 @@
 
 #include "graphics/bitmap.h"
 #include "graphics/cgraph.h"
+#include "graphics/rop.h"
 #include "objects/cursor.h"
 #include "shell/main.h"
 
@@ -14,6 +15,12 @@ void mClearToBg() {
     FastBox(&mainBox);
     RestoreMode();
     PopGrDest();
+    CursOn();
+}
+
+void MainPaint() {
+    CursOff();
+    RasterOp(&hidbm, mainBox.x, mainBox.y, &pcbm, mainBox.x, mainBox.y, mainBox.w, mainBox.h, &mainBox, 0);
     CursOn();
 }
 

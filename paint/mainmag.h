@@ -9,4 +9,8 @@ namespace kalido {
 // picture area only, with no commit and no undo.
 void mClearToBg();
 
+// Redraws the main view from the hidden picture.
+// TODO: stand-in until the paint views exist: the view is the whole picture.
+void MainPaint();
+
 }  // namespace kalido

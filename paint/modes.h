@@ -15,4 +15,10 @@ int16_t CheckAbort();
 // set it once the interaction-mode machine exists.
 extern int16_t inside;
 
+struct Window;
+// The mouse procedure of the paint views.
+// TODO: stand-in until the interaction-mode machine exists: the view shows
+// its cursor when the pointer comes in and moves it with the pointer.
+int16_t mainMproc(Window* w, int16_t code, int16_t button, int16_t x, int16_t y);
+
 }  // namespace kalido

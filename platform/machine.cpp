@@ -45,11 +45,14 @@ struct IrqScope {
     bool saved_if_;
 };
 
-PollKind KindOfInterrupt(uint8_t n) {
+// The calls that ask the machine what the user is doing now: reading the
+// keyboard or checking for a key, reading the mouse's position and buttons,
+// the clock. Setting up a device is not a poll.
+PollKind KindOfCall(uint8_t n, const Regs& r) {
     switch (n) {
-    case 0x16: return PollKind::Keyboard;
-    case 0x33: return PollKind::Pointer;
-    case 0x1A: return PollKind::Ticks;
+    case 0x16: return r.ah() == 0 || r.ah() == 1 || r.ah() == 0x10 || r.ah() == 0x11 ? PollKind::Keyboard : PollKind::None;
+    case 0x33: return r.ax == 3 ? PollKind::Pointer : PollKind::None;
+    case 0x1A: return r.ah() == 0 ? PollKind::Ticks : PollKind::None;
     default: return PollKind::None;
     }
 }
@@ -266,14 +269,13 @@ bool Machine::TakeQuitRequest() {
 
 void Int86(uint8_t n, Regs& r) {
     Machine& m = Machine::Current();
-    const PollKind kind = KindOfInterrupt(n);
+    const PollKind kind = KindOfCall(n, r);
     const uint8_t fn = r.ah();
-    const uint16_t fn33 = r.ax;
     m.Enter(kind);
     m.CallVector(n, r);
     if (kind == PollKind::Keyboard && (fn == 1 || fn == 0x11)) {
         m.NotePollAnswer(kind, r.zflag ? 0xFFFFFFFFu : r.ax);
-    } else if (kind == PollKind::Pointer && fn33 == 3) {
+    } else if (kind == PollKind::Pointer) {
         m.NotePollAnswer(kind, uint32_t(r.bx) * 0x9E3779B1u ^ (uint32_t(r.cx) << 16 | r.dx));
     }
 }

@@ -11,6 +11,7 @@
 #include "input/keyjoy.h"
 #include "objects/bmob.h"
 #include "objects/cursor.h"
+#include "paint/magwin.h"
 #include "paint/mainmag.h"
 #include "palette/ccycle.h"
 #include "palette/intr.h"
@@ -152,7 +153,8 @@ void MakeWindows() {
     pcbm.h = hidbm.h = NHIGH;
     // TODO: the paint views, the control panel, the file requester, the
     // palette panels, the printer menu and the menu bar join here as they
-    // are built.
+    // are built; for now one plain view over the whole picture.
+    CreateMainView();
 }
 
 int16_t SaveScrRect(Bitmap* bm, const Box* box) {

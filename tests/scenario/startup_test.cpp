@@ -41,7 +41,7 @@ TEST(StartUp, UsageTextWhenModeOrDeviceIsMissing) {
 
 TEST(StartUp, SmallMachineEndsWithTheMemoryMessage) {
     headless::Run run;
-    run.ProgramArgs({"/t", "/m"}).HostOptions({"--memory", "256"}).Script("wait 1\n");
+    run.ProgramArgs({"/t", "/m"}).HostOptions({"--memory", "256"}).Script("");
     EXPECT_EQ(run.status(), 4);
     // What DOS has free on a 256 KB machine, in hexadecimal paragraphs, then the verdict.
     EXPECT_TRUE(run.out().rfind(" Memory available = ", 0) == 0) << run.out();
@@ -50,7 +50,7 @@ TEST(StartUp, SmallMachineEndsWithTheMemoryMessage) {
 
 TEST(StartUp, NoMouseDriverEndsWithItsQuestion) {
     headless::Run run;
-    run.ProgramArgs({"/t", "/m"}).HostOptions({"--no-mouse"}).Script("wait 1\n");
+    run.ProgramArgs({"/t", "/m"}).HostOptions({"--no-mouse"}).Script("");
     EXPECT_EQ(run.status(), 3);
     EXPECT_EQ(run.out(), "\nIs the mouse connected and the driver installed? It is not responding.\n");
 }
