@@ -10,8 +10,13 @@ namespace host {
 
 namespace {
 
-constexpr uint64_t kClocksPerCall = 4;
+// About the time an I/O instruction takes, so that timing loops on the game
+// port measure nearly what the device gives.
+constexpr uint64_t kClocksPerCall = 1;
 constexpr uint64_t kClocksPerTick = 65536;
+// A wait lets its ticks pass one at a time, with the program polling between
+// them, as time passes for a program that waits on a real machine.
+constexpr uint32_t kPollsPerTick = 2;
 
 bool CountedPoll(platform::PollKind kind) {
     return kind == platform::PollKind::Keyboard || kind == platform::PollKind::Pointer ||
@@ -37,6 +42,10 @@ void HeadlessHost::Poll(platform::InputQueue& input, platform::PollKind kind) {
         --holding_;
         return;
     }
+    if (ticks_left_ > 0) {
+        NextTick();
+        return;
+    }
     while (next_ < script_.steps.size()) {
         const ScriptStep& s = script_.steps[next_++];
         for (const platform::KeyEvent& k : s.keys) input.keys.push_back(k);
@@ -52,10 +61,15 @@ void HeadlessHost::Poll(platform::InputQueue& input, platform::PollKind kind) {
         }
         input.stick_unplugged |= s.unplug;
         input.quit |= s.quit;
-        clock_ += s.wait_ticks * kClocksPerTick;
         if (!s.shot.empty() && !Shot(s.shot)) {
             failed_ = true;
             throw platform::RunEnd{2};
+        }
+        if (s.wait_ticks > 0) {
+            ticks_left_ = s.wait_ticks;
+            hold_after_wait_ = s.hold_polls;
+            NextTick();
+            return;
         }
         if (s.hold_polls > 0) {
             holding_ = s.hold_polls - 1;
@@ -71,6 +85,13 @@ void HeadlessHost::Poll(platform::InputQueue& input, platform::PollKind kind) {
         }
     }
     throw platform::RunEnd{0};
+}
+
+void HeadlessHost::NextTick() {
+    clock_ += kClocksPerTick;
+    --ticks_left_;
+    const uint32_t hold = ticks_left_ > 0 ? kPollsPerTick : hold_after_wait_;
+    holding_ = hold > 0 ? hold - 1 : 0;
 }
 
 bool HeadlessHost::Shot(const std::string& path) {

@@ -34,6 +34,7 @@ public:
     size_t StepsLeft() const { return script_.steps.size() - next_; }
 
 private:
+    void NextTick();
     bool Shot(const std::string& path);
 
     Script script_;
@@ -43,6 +44,8 @@ private:
     const platform::VideoState* video_ = nullptr;  // the machine's, as last presented
     size_t next_ = 0;        // next step to run
     uint32_t holding_ = 0;   // polls left before it runs
+    uint32_t ticks_left_ = 0;     // of a wait: ticks still to pass
+    uint32_t hold_after_wait_ = 0;  // polls to hold once they have
     bool finals_done_ = false;
     bool failed_ = false;
     platform::Frame frame_;

@@ -14,10 +14,6 @@ namespace {
 
 using platform::KeyEvent;
 
-// More ticks than this in one step would be dropped by the machine as a
-// stalled clock; longer waits are given in several steps.
-constexpr uint32_t kTicksPerWaitStep = 1000;
-
 bool Same(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
 // A key as the script names it, with the modifiers to hold around it.
@@ -109,13 +105,7 @@ public:
             Step().quit = true;
         } else if (Same(cmd, "wait")) {
             Args(1, 1, "wait N");
-            uint32_t ticks = uint32_t(Number(0, 0, 10000000));
-            do {
-                const uint32_t now = std::min(ticks, kTicksPerWaitStep);
-                ticks -= now;
-                ScriptStep& s = Step(ticks ? 1 : kHoldPolls);
-                s.wait_ticks = now;
-            } while (ticks > 0);
+            Step().wait_ticks = uint32_t(Number(0, 0, 10000000));
         } else if (Same(cmd, "idle")) {
             Args(1, 1, "idle N");
             Step(uint32_t(Number(0, 0, 100000000)));

@@ -27,7 +27,7 @@ struct ScriptStep {
     std::optional<uint8_t> stick_buttons;
     bool unplug = false;
     bool quit = false;
-    uint32_t wait_ticks = 0;      // timer ticks of emulated time that pass
+    uint32_t wait_ticks = 0;      // timer ticks that pass, one at a time while the program polls
     std::string shot;             // write the screen to this PNG
     uint32_t hold_polls = 0;      // polls, this one included, before the next step
 };

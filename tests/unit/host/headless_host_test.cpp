@@ -40,16 +40,25 @@ int EndStatus(HeadlessHost& host) {
     return -1;
 }
 
-TEST(HeadlessClock, EveryCallCostsFourClocksDelaysAndWaitsAddTheirs) {
+TEST(HeadlessClock, EveryCallCostsOneClockDelaysAndWaitsAddTheirs) {
     HeadlessHost host = HostFor("wait 3");
-    EXPECT_EQ(host.NowClocks(), 4u);
-    EXPECT_EQ(host.NowClocks(), 8u);
+    EXPECT_EQ(host.NowClocks(), 1u);
+    EXPECT_EQ(host.NowClocks(), 2u);
     host.Delay(1000);
-    EXPECT_EQ(host.NowClocks(), 1012u);
+    EXPECT_EQ(host.NowClocks(), 1003u);
     host.Idle(99999999);  // idling takes no time of its own
     InputQueue in;
+    // The ticks of a wait pass one at a time, two polls apart.
     host.Poll(in, PollKind::Keyboard);
-    EXPECT_EQ(host.NowClocks(), 1016u + 3 * 65536);
+    EXPECT_EQ(host.NowClocks(), 1004u + 65536);
+    host.Poll(in, PollKind::Keyboard);
+    EXPECT_EQ(host.NowClocks(), 1005u + 65536);
+    host.Poll(in, PollKind::Keyboard);
+    host.Poll(in, PollKind::Keyboard);
+    host.Poll(in, PollKind::Keyboard);
+    EXPECT_EQ(host.NowClocks(), 1006u + 3 * 65536);
+    host.Poll(in, PollKind::Keyboard);
+    EXPECT_EQ(host.NowClocks(), 1007u + 3 * 65536);
 }
 
 TEST(HeadlessScript, EachChangeHeldForFourCountedPolls) {

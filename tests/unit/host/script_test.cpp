@@ -128,18 +128,14 @@ TEST(ScriptParse, StickUnplugQuit) {
     EXPECT_TRUE(s.steps[3].quit);
 }
 
-TEST(ScriptParse, LongWaitsComeInPiecesTheMachineKeeps) {
+TEST(ScriptParse, WaitIsOneStepHowEverLong) {
     const Script s = Parse("wait 5\nwait 2500");
-    ASSERT_EQ(s.steps.size(), 4u);
+    ASSERT_EQ(s.steps.size(), 2u);
     EXPECT_EQ(s.steps[0].wait_ticks, 5u);
     EXPECT_EQ(s.steps[0].hold_polls, kHoldPolls);
-    EXPECT_EQ(s.steps[1].wait_ticks, 1000u);
-    EXPECT_EQ(s.steps[1].hold_polls, 1u);
-    EXPECT_EQ(s.steps[2].wait_ticks, 1000u);
-    EXPECT_EQ(s.steps[3].wait_ticks, 500u);
-    EXPECT_EQ(s.steps[3].hold_polls, kHoldPolls);
+    EXPECT_EQ(s.steps[1].wait_ticks, 2500u);
+    EXPECT_EQ(s.steps[1].hold_polls, kHoldPolls);
     EXPECT_TRUE(s.steps[1].starts_command);
-    EXPECT_FALSE(s.steps[2].starts_command);
 }
 
 TEST(ScriptParse, IdleShotAndFinal) {
