@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "bench/bench_modes.h"
 #include "graphics/bitmap.h"
 #include "graphics/cgraph.h"
 #include "graphics/rop.h"
@@ -14,47 +15,22 @@ namespace {
 
 using namespace kalido;
 
-struct Mode {
-    int16_t depth, wpl, rows;
-    uint16_t seg, banksz;
-    int16_t nbanks;
-};
-// Indexed by the benchmark argument: CGA 2 colours, CGA 4 colours, Tandy 16 colours.
-constexpr Mode kModes[] = {{0, 40, 200, 0xB800, 0x2000, 2},
-                           {1, 40, 200, 0xB800, 0x2000, 2},
-                           {2, 80, 200, 0xB800, 0x2000, 4}};
-
 // A machine in one display mode, with a picture-sized plain bitmap of noise.
 class Screen {
 public:
     explicit Screen(int mode) {
-        const Mode& m = kModes[mode];
-        SCRWPL = m.wpl;
-        NHIGH = m.rows;
-        SCRSEG = m.seg;
-        BANKSZ = m.banksz;
-        NBANKS = m.nbanks;
-        curxpc = -1;
-        GrInit(m.depth);
+        bench::EnterMode(mode);
         solidCol = 0;
         SetColor(1);
         MakeBM(&picture, 0x5000, 0, int16_t(SCRWPL + 1), 0, 0, int16_t(NWIDE + PPW), NHIGH, kPlainRows);
-        uint32_t s = 12345;
-        uint8_t* p = platform::MemPtr(0x5000, 0);
-        for (int i = 0; i < 2 * picture.wpl * picture.h; ++i) {
-            s = s * 1103515245u + 12345u;
-            p[i] = uint8_t(s >> 16);
-        }
+        bench::Noise(0x5000, uint32_t(2 * picture.wpl * picture.h));
     }
 
     platform::Machine machine{platform::Config{}, nullptr};
     Bitmap picture;
 };
 
-void SetLabel(benchmark::State& state) {
-    static const char* const names[] = {"1 bit", "2 bits", "4 bits"};
-    state.SetLabel(names[state.range(0)]);
-}
+using bench::SetLabel;
 
 void BM_RasterOpScreenAligned(benchmark::State& state) {
     Screen s(int(state.range(0)));

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "bench/bench_modes.h"
 #include "graphics/bitmap.h"
 #include "graphics/cgraph.h"
 #include "objects/bmob.h"
@@ -15,35 +16,13 @@ namespace {
 
 using namespace kalido;
 
-struct Mode {
-    int16_t depth, wpl, rows;
-    uint16_t seg, banksz;
-    int16_t nbanks;
-};
-// Indexed by the benchmark argument: CGA 2 colours, CGA 4 colours, Tandy 16 colours.
-constexpr Mode kModes[] = {{0, 40, 200, 0xB800, 0x2000, 2},
-                           {1, 40, 200, 0xB800, 0x2000, 2},
-                           {2, 80, 200, 0xB800, 0x2000, 4}};
-
 // A machine in one display mode with noise on the screen and the cursor
 // made; everything the objects hold is given back before the machine goes.
 class Screen {
 public:
     explicit Screen(int mode) {
-        const Mode& m = kModes[mode];
-        SCRWPL = m.wpl;
-        NHIGH = m.rows;
-        SCRSEG = m.seg;
-        BANKSZ = m.banksz;
-        NBANKS = m.nbanks;
-        curxpc = -1;
-        GrInit(m.depth);
-        uint32_t s = 12345;
-        uint8_t* p = platform::MemPtr(pcbm.seg, 0);
-        for (uint32_t i = 0; i < uint32_t(m.nbanks) * m.banksz; ++i) {
-            s = s * 1103515245u + 12345u;
-            p[i] = uint8_t(s >> 16);
-        }
+        const bench::Mode& m = bench::EnterMode(mode);
+        bench::Noise(pcbm.seg, uint32_t(m.nbanks) * m.banksz);
         CursInit();
     }
     ~Screen() {
@@ -61,10 +40,7 @@ public:
     Bitmap brushbm;
 };
 
-void SetLabel(benchmark::State& state) {
-    static const char* const names[] = {"1 bit", "2 bits", "4 bits"};
-    state.SetLabel(names[state.range(0)]);
-}
+using bench::SetLabel;
 
 void BM_CursorMove(benchmark::State& state) {
     Screen s(int(state.range(0)));
