@@ -215,12 +215,10 @@ int main(int argc, char** argv) {
         // pen 0, the pattern span writer and cycle paint join here.
         IgnoreBreak();
         install_crit();
-        for (;;) {
-            stopFlag = 0;
-            WListen();
-            // TODO: the quit question for unsaved changes once requesters exist.
-            break;
-        }
+        stopFlag = 0;
+        WListen();
+        // TODO: the question about unsaved changes, and going back to the
+        // loop when the user wants to save first, once requesters exist.
     }
     ShutDown();
     return 0;
