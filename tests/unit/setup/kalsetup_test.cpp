@@ -15,7 +15,7 @@ using kalsetup_test::kClosing;
 using kalsetup_test::kDeviceQuestion;
 using kalsetup_test::kDisplayQuestion;
 using kalsetup_test::Names;
-using kalsetup_test::ReadFile;
+using kalsetup_test::ReadText;
 using kalsetup_test::RunResult;
 using kalsetup_test::RunOptions;
 using kalsetup_test::TempDir;
@@ -63,12 +63,12 @@ TEST(Kalsetup, KeysGiveConsoleAndBatchFile) {
     for (const KeysCase& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        const RunResult run = RunIn(dir.Path(), c.keys);
+        const RunResult run = RunIn(dir.path(), c.keys);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, c.console);
         EXPECT_EQ(run.err, "");
-        EXPECT_EQ(ReadFile(dir.Path("kd.bat")), c.batch);
-        EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"kd", "kd.bat"}));
+        EXPECT_EQ(ReadText(dir.File("kd.bat")), c.batch);
+        EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"kd", "kd.bat"}));
     }
 }
 
@@ -88,11 +88,11 @@ TEST(Kalsetup, EveryAdapterAndDevicePair) {
         for (const Choice& device : devices) {
             SCOPED_TRACE(std::string(1, display.key) + device.key);
             TempDir dir;
-            const RunResult run = RunIn(dir.Path(), {display.key, device.key});
+            const RunResult run = RunIn(dir.path(), {display.key, device.key});
             EXPECT_EQ(run.status, 0);
             EXPECT_EQ(run.out, D + display.key + " -> " + display.echo + "\n" + P + device.key +
                                    " -> " + device.echo + "\n" + kClosing);
-            EXPECT_EQ(ReadFile(dir.Path("kd.bat")), BatchLine(display.option, device.option));
+            EXPECT_EQ(ReadText(dir.File("kd.bat")), BatchLine(display.option, device.option));
         }
     }
 }
@@ -100,13 +100,13 @@ TEST(Kalsetup, EveryAdapterAndDevicePair) {
 TEST(Kalsetup, ExistingFilesAreReplacedWhole) {
     TempDir dir;
     const std::string longer_old = BatchLine("/T", "/m") + BatchLine("/T", "/m") + "rest\r\n";
-    WriteFile(dir.Path("kd.bat"), longer_old);
-    WriteFile(dir.Path("kd"), "#!/bin/sh\necho an old script that is much longer than any new one\n");
-    const RunResult run = RunIn(dir.Path(), "23");
+    WriteFile(dir.File("kd.bat"), longer_old);
+    WriteFile(dir.File("kd"), "#!/bin/sh\necho an old script that is much longer than any new one\n");
+    const RunResult run = RunIn(dir.path(), "23");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(ReadFile(dir.Path("kd.bat")), BatchLine("/c", "/k"));
-    EXPECT_EQ(ReadFile(dir.Path("kd")).find("old"), std::string::npos);
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"kd", "kd.bat"}));
+    EXPECT_EQ(ReadText(dir.File("kd.bat")), BatchLine("/c", "/k"));
+    EXPECT_EQ(ReadText(dir.File("kd")).find("old"), std::string::npos);
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"kd", "kd.bat"}));
 }
 
 TEST(Kalsetup, DirectoryWithoutRoomForFilesIsReportedBeforeAsking) {
@@ -136,19 +136,19 @@ TEST(Kalsetup, InputEndingBeforeBothAnswersWritesNothing) {
     for (const EndCase& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        WriteFile(dir.Path("kd.bat"), old_batch);
-        WriteFile(dir.Path("kd"), old_script, 0755);
-        const RunResult run = RunIn(dir.Path(), c.keys);
+        WriteFile(dir.File("kd.bat"), old_batch);
+        WriteFile(dir.File("kd"), old_script, 0755);
+        const RunResult run = RunIn(dir.path(), c.keys);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, c.console);
         EXPECT_NE(run.err.find("input ended"), std::string::npos) << run.err;
-        EXPECT_EQ(ReadFile(dir.Path("kd.bat")), old_batch);
-        EXPECT_EQ(ReadFile(dir.Path("kd")), old_script);
-        EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"kd", "kd.bat"}));
+        EXPECT_EQ(ReadText(dir.File("kd.bat")), old_batch);
+        EXPECT_EQ(ReadText(dir.File("kd")), old_script);
+        EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"kd", "kd.bat"}));
 
         TempDir empty;
-        EXPECT_EQ(RunIn(empty.Path(), c.keys).status, 2);
-        EXPECT_TRUE(Names(empty.Path()).empty());
+        EXPECT_EQ(RunIn(empty.path(), c.keys).status, 2);
+        EXPECT_TRUE(Names(empty.path()).empty());
     }
 }
 
@@ -157,9 +157,9 @@ TEST(Kalsetup, FailureToWriteOutGivesStatus255AndKeepsOldFile) {
     {
         SCOPED_TRACE("the disk takes no more bytes");
         TempDir dir;
-        WriteFile(dir.Path("kd.bat"), old_batch);
+        WriteFile(dir.File("kd.bat"), old_batch);
         RunOptions options;
-        options.cwd = dir.Path();
+        options.cwd = dir.path();
         options.input = "11";
         options.file_size_limit = 10;
         const RunResult run = kalsetup_test::Run(KALSETUP_BIN, options);
@@ -167,19 +167,19 @@ TEST(Kalsetup, FailureToWriteOutGivesStatus255AndKeepsOldFile) {
         // The closing lines come before the file is closed, as they always have.
         EXPECT_EQ(run.out, D + "1 -> Tandy 16-color.\n" + P + "1 -> MS Mouse.\n" + kClosing);
         EXPECT_NE(run.err.find("could not write"), std::string::npos) << run.err;
-        EXPECT_EQ(ReadFile(dir.Path("kd.bat")), old_batch);
-        EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"kd.bat"}));
+        EXPECT_EQ(ReadText(dir.File("kd.bat")), old_batch);
+        EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"kd.bat"}));
     }
     {
         SCOPED_TRACE("kd.bat is a folder");
         TempDir dir;
-        WriteFile(dir.Path("kd"), "old\n");
-        ASSERT_EQ(mkdir(dir.Path("kd.bat").c_str(), 0755), 0);
-        const RunResult run = RunIn(dir.Path(), "11");
+        WriteFile(dir.File("kd"), "old\n");
+        ASSERT_EQ(mkdir(dir.File("kd.bat").c_str(), 0755), 0);
+        const RunResult run = RunIn(dir.path(), "11");
         EXPECT_EQ(run.status, 255);
         EXPECT_NE(run.err.find("could not write"), std::string::npos) << run.err;
-        EXPECT_EQ(ReadFile(dir.Path("kd")), "old\n");
-        EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"kd", "kd.bat"}));
+        EXPECT_EQ(ReadText(dir.File("kd")), "old\n");
+        EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"kd", "kd.bat"}));
     }
 }
 

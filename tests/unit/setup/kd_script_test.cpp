@@ -11,7 +11,7 @@
 
 namespace {
 
-using kalsetup_test::ReadFile;
+using kalsetup_test::ReadText;
 using kalsetup_test::RunResult;
 using kalsetup_test::RunOptions;
 using kalsetup_test::TempDir;
@@ -55,7 +55,7 @@ TEST(KdScript, StartsTheKalidoBesideKalsetupWithTheBatchOptions) {
     for (const ScriptCase& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir temp;
-        const std::string root = std::filesystem::canonical(temp.Path()).string();
+        const std::string root = std::filesystem::canonical(temp.path()).string();
         const std::string bin = root + "/" + c.setup_dir;
         std::filesystem::create_directory(bin);
         std::filesystem::create_directory(root + "/path");
@@ -74,7 +74,7 @@ TEST(KdScript, StartsTheKalidoBesideKalsetupWithTheBatchOptions) {
         ASSERT_EQ(kalsetup_test::Run(bin + "/kalsetup", setup).status, 0);
 
         const std::string kd = root + "/work/kd";
-        EXPECT_EQ(ReadFile(kd),
+        EXPECT_EQ(ReadText(kd),
                   "#!/bin/sh\n"
                   "# Written by kalsetup: starts kalido as kd.bat does. Arguments given\n"
                   "# to kd (host options such as --headless) are passed on.\n"
@@ -89,7 +89,7 @@ TEST(KdScript, StartsTheKalidoBesideKalsetupWithTheBatchOptions) {
         start.args = {"--headless", "two words", "it's", ""};
         const RunResult run = kalsetup_test::Run(kd, start);
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(SplitAtNul(ReadFile(root + "/work/kalido-args")),
+        EXPECT_EQ(SplitAtNul(ReadText(root + "/work/kalido-args")),
                   (std::vector<std::string>{WithRoot(c.started, root), "/T", "/m", "/f",
                                             "lores\\paintcan", "/z", "/p", "5", "--headless",
                                             "two words", "it's", ""}));

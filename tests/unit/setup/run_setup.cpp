@@ -19,24 +19,6 @@ std::string BatchLine(const std::string& display, const std::string& device) {
     return "Kalido " + display + " " + device + "  /f lores\\paintcan /z /p 5\r\n";
 }
 
-TempDir::TempDir() {
-    char name[] = "/tmp/kalsetup-test-XXXXXX";
-    if (!mkdtemp(name)) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    path_ = name;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void WriteFile(const std::string& path, const std::string& bytes, mode_t mode) {
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -6,6 +6,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace kalsetup_test {
 
 // The texts of the two questions and of the end, as the program prints them.
@@ -26,22 +28,10 @@ inline constexpr char kClosing[] = "\n Writing setup file 'kd.bat'\n Type    kd 
 // The batch line for a display option and a device option ("/T", "/m").
 std::string BatchLine(const std::string& display, const std::string& device);
 
-// A fresh folder under /tmp, removed with everything in it at the end.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
+// Fresh folders and whole files, as the other tests have them.
+using TempDir = testsupport::TempDir;
+using testsupport::ReadText;
 
-    const std::string& Path() const { return path_; }
-    std::string Path(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes, mode_t mode = 0644);
 // The names in a folder, sorted, hidden ones included.
 std::vector<std::string> Names(const std::string& dir);

@@ -28,7 +28,7 @@ using kalsetup_test::kClosing;
 using kalsetup_test::kDeviceQuestion;
 using kalsetup_test::kDisplayQuestion;
 using kalsetup_test::Names;
-using kalsetup_test::ReadFile;
+using kalsetup_test::ReadText;
 using kalsetup_test::TempDir;
 using kalsetup_test::WriteFile;
 
@@ -222,7 +222,7 @@ private:
 
 TEST(KalsetupTerminal, KeysAppearOnceAndTheModeComesBack) {
     TempDir dir;
-    PtyRun run(dir.Path(), false);
+    PtyRun run(dir.path(), false);
     ASSERT_TRUE(run.WaitFor("  ?"));
     const termios asking = run.Mode();
     EXPECT_EQ(asking.c_lflag & (ICANON | ECHO), 0u);
@@ -239,7 +239,7 @@ TEST(KalsetupTerminal, KeysAppearOnceAndTheModeComesBack) {
               AsTerminalShowsIt(D + "7" + D + "2 -> CGA 4-color.\n" + P + "3 -> Color Mouse.\n" +
                                 kClosing));
     EXPECT_TRUE(SameMode(run.Mode(), run.Initial()));
-    EXPECT_EQ(ReadFile(dir.Path("kd.bat")), BatchLine("/c", "/k"));
+    EXPECT_EQ(ReadText(dir.File("kd.bat")), BatchLine("/c", "/k"));
 }
 
 struct SignalCase {
@@ -261,8 +261,8 @@ TEST(KalsetupTerminal, EndingSignalsRestoreTheModeAndWriteNothing) {
     for (const SignalCase& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        WriteFile(dir.Path("kd.bat"), old_batch);
-        PtyRun run(dir.Path(), false);
+        WriteFile(dir.File("kd.bat"), old_batch);
+        PtyRun run(dir.path(), false);
         ASSERT_TRUE(run.WaitFor("  ?"));
         if (!c.answered.empty()) {
             run.Type(c.answered);
@@ -277,14 +277,14 @@ TEST(KalsetupTerminal, EndingSignalsRestoreTheModeAndWriteNothing) {
         ASSERT_TRUE(WIFSIGNALED(status)) << status;
         EXPECT_EQ(WTERMSIG(status), c.sig);
         EXPECT_TRUE(SameMode(run.Mode(), run.Initial()));
-        EXPECT_EQ(ReadFile(dir.Path("kd.bat")), old_batch);
-        EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"kd.bat"}));
+        EXPECT_EQ(ReadText(dir.File("kd.bat")), old_batch);
+        EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"kd.bat"}));
     }
 }
 
 TEST(KalsetupTerminal, SuspendGivesTheModeBackUntilResumed) {
     TempDir dir;
-    PtyRun run(dir.Path(), true);
+    PtyRun run(dir.path(), true);
     ASSERT_TRUE(run.WaitFor("  ?"));
     const termios initial = run.Initial();
     for (int stop = 1; stop <= 2; ++stop) {
@@ -303,7 +303,7 @@ TEST(KalsetupTerminal, SuspendGivesTheModeBackUntilResumed) {
     EXPECT_EQ(run.Transcript(), AsTerminalShowsIt(D + "1 -> Tandy 16-color.\n" + P +
                                                   "1 -> MS Mouse.\n" + kClosing));
     EXPECT_TRUE(SameMode(run.Mode(), run.Initial()));
-    EXPECT_EQ(ReadFile(dir.Path("kd.bat")), BatchLine("/T", "/m"));
+    EXPECT_EQ(ReadText(dir.File("kd.bat")), BatchLine("/T", "/m"));
 }
 
 }  // namespace
