@@ -2,6 +2,7 @@
 
 #include "palette/ccycle.h"
 #include "platform/machine.h"
+#include "shell/dosfuns.h"
 
 namespace kalido {
 
@@ -27,17 +28,9 @@ platform::FarAddr Code(void (*fn)(platform::Regs&), platform::FarAddr* slot) {
 
 platform::FarAddr critAddr, tickAddr;
 
-void SetVector(uint8_t n, platform::FarAddr addr) {
-    platform::Regs r;
-    r.ax = uint16_t(0x2500 | n);
-    r.ds = addr.seg;
-    r.dx = addr.off;
-    platform::Int86(0x21, r);
-}
-
 }  // namespace
 
-void install_crit() { SetVector(0x24, Code(CRIT_ERR, &critAddr)); }
+void install_crit() { SetVect(0x24, Code(CRIT_ERR, &critAddr)); }
 
 uint16_t GetCritErr() {
     const uint16_t code = critErr;

@@ -61,11 +61,7 @@ const char* const kUsage[] = {
 void IgnoreBreak() {
     static platform::FarAddr ignore;
     if (ignore.IsNull()) ignore = platform::MakeFarProc([](platform::Regs&) {});
-    platform::Regs r;
-    r.ax = 0x2523;
-    r.ds = ignore.seg;
-    r.dx = ignore.off;
-    platform::Int86(0x21, r);
+    SetVect(0x23, ignore);
 }
 
 // The timed pause: true to go on to painting, false to end the program.
