@@ -24,4 +24,6 @@ void MainPaint() {
     CursOn();
 }
 
+void UnDisplay() { MainPaint(); }
+
 }  // namespace kalido

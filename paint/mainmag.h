@@ -13,4 +13,9 @@ void mClearToBg();
 // TODO: stand-in until the paint views exist: the view is the whole picture.
 void MainPaint();
 
+// Takes back everything drawn since the last commit: both views redrawn from
+// the hidden picture.
+// TODO: stand-in until undo and the paint views exist: redraws the main view.
+void UnDisplay();
+
 }  // namespace kalido

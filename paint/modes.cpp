@@ -6,6 +6,7 @@
 namespace kalido {
 
 int16_t inside = 0;
+int16_t abortFlag = 0;
 
 int16_t CheckAbort() { return 0; }
 

@@ -10,6 +10,11 @@ namespace kalido {
 // drawn come with the drawing tools.
 int16_t CheckAbort();
 
+// Set once a user abort (or a runaway drawing) has stopped the drawing in
+// progress; cleared when the next gesture starts.
+// TODO: only the flag so far; the interaction-mode machine acts on it.
+extern int16_t abortFlag;
+
 // 1 while the pointer is in the paint window.
 // TODO: only the flag so far; the paint window's enter and leave events
 // set it once the interaction-mode machine exists.

@@ -12,6 +12,8 @@ void DispErr(const char* msg) { std::snprintf(lastErr, sizeof lastErr, "%s", msg
 
 const char* DispErrText() { return lastErr; }
 
+void DispDosErr(int16_t) { DispErr("File Error"); }
+
 void SetTextSize() {}
 
 }  // namespace kalido
