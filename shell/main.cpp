@@ -20,6 +20,7 @@
 #include "shell/basics.h"
 #include "shell/dosfuns.h"
 #include "shell/gconfig.h"
+#include "ui/tmpmen.h"
 #include "ui/window.h"
 
 namespace kalido {
@@ -83,6 +84,7 @@ bool TimedPause() {
 }
 
 void ShutDown() {
+    msgBoxesOn = 0;  // text mode from here on: nothing to show a notice on
     StopIntr();
     grmode(3);
     FreeCycTable();
@@ -168,6 +170,17 @@ void RestScrRect(Bitmap* bm) {
     FreeBitmap(bm);
 }
 
+int16_t AskQuit() {
+    if (!dirty) return 1;
+    CursOff();
+    MBShowTemp(&quitbox);
+    CursOn();
+    // "Yes" goes back to painting so that the picture can be saved first.
+    // TODO: open the file requester for that (ToglIOMenu, unless it is
+    // already showing) once it exists.
+    return menuAcc != 1 && menuAcc != 0;
+}
+
 int main(int argc, char** argv) {
     initMode = -1;
     devGiven = 0;
@@ -202,6 +215,7 @@ int main(int argc, char** argv) {
     FixMouse();
     SetBitmap(&hidbm, 0);
     MakeWindows();
+    msgBoxesOn = 1;
     // TODO: Load() of the picture named with /f once picture files exist.
 
     bool run = !stopFlag;
@@ -211,10 +225,10 @@ int main(int argc, char** argv) {
         // pen 0, the pattern span writer and cycle paint join here.
         IgnoreBreak();
         install_crit();
-        stopFlag = 0;
-        WListen();
-        // TODO: the question about unsaved changes, and going back to the
-        // loop when the user wants to save first, once requesters exist.
+        do {
+            stopFlag = 0;
+            WListen();
+        } while (!AskQuit());
     }
     ShutDown();
     return 0;
