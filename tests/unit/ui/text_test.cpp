@@ -15,15 +15,6 @@ namespace scan = platform::scan;
 
 class Text : public UiTest {
 protected:
-    // Every pixel of the screen, row by row.
-    static std::vector<int> AllPixels() {
-        std::vector<int> v;
-        PushGrDest(&pcbm, &pcbm);
-        for (int16_t y = 0; y < NHIGH; ++y)
-            for (int16_t x = 0; x < NWIDE; ++x) v.push_back(ReadPix(x, y));
-        PopGrDest();
-        return v;
-    }
     static bool GlyphBit(uint8_t c, int row, int col) {
         const uint8_t bits = platform::Peek(platform::kRomSeg, uint16_t(platform::kFontOff + 8 * c + row));
         return bits & (0x80 >> col);

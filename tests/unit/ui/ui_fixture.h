@@ -105,7 +105,7 @@ inline constexpr ModeCase kUiModes[] = {{"Cga4", 0}, {"Cga2", 3}, {"Tec320", 4},
                                         {"Herc", 6}, {"Tandy", 9}};
 
 class UiTest : public ::testing::Test {
-protected:
+public:
     UiTest() { Boot(9); }
     ~UiTest() override {
         msgBoxesOn = 0;
@@ -205,6 +205,25 @@ protected:
         return v;
     }
     static int White() { return PIXMASK; }
+    // Every pixel of the screen, row by row.
+    static std::vector<int> AllPixels() {
+        std::vector<int> v;
+        v.reserve(size_t(NWIDE) * NHIGH);
+        PushGrDest(&pcbm, &pcbm);
+        for (int16_t y = 0; y < NHIGH; ++y)
+            for (int16_t x = 0; x < NWIDE; ++x) v.push_back(ReadPix(x, y));
+        PopGrDest();
+        return v;
+    }
+    // The two pictures differ only inside box.
+    static bool SameOutside(const std::vector<int>& a, const std::vector<int>& b, const Box& box) {
+        for (int16_t y = 0; y < NHIGH; ++y)
+            for (int16_t x = 0; x < NWIDE; ++x) {
+                const size_t i = size_t(y) * NWIDE + x;
+                if (!BoxContains(&box, x, y) && a[i] != b[i]) return false;
+            }
+        return true;
+    }
 
     // Takes all DOS memory there is.
     static void ExhaustDos() {
