@@ -41,16 +41,12 @@ public:
         effRes = textRes;
         effNWIDE = m.depth == 0 ? 640 : 320;
         SetTextSize();
-        CursInit();
-    }
-    ~Screen() {
-        FreeBMOB(&cursob);
-        BMOBEnd();
+        // The cursor of an earlier machine is forgotten, not freed: its
+        // memory went with that machine.
         cursob = BMOB{};
         actCurs = nullptr;
+        CursInit();
     }
-    Screen(const Screen&) = delete;
-    Screen& operator=(const Screen&) = delete;
 
     platform::Machine machine{platform::Config{}, nullptr};
 };
