@@ -178,7 +178,7 @@ int16_t AskQuit() {
     // "Yes" goes back to painting so that the picture can be saved first.
     // TODO: open the file requester for that (ToglIOMenu, unless it is
     // already showing) once it exists.
-    return menuAcc != 1 && menuAcc != 0;
+    return menuAcc == 1 || menuAcc == 0 ? 0 : 1;
 }
 
 int main(int argc, char** argv) {

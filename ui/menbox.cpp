@@ -23,8 +23,12 @@ int16_t mbDone = 0;
 int16_t miInverted = 0;
 
 const uint8_t scrupar[36] = {
-    0x08, 0x00, 0x1C, 0x00, 0x3E, 0x00, 0x7F, 0x00, 0xFF, 0x80, 0x1C, 0x00, 0x1C, 0x00, 0x1C, 0x00, 0x1C, 0x00,
-    0x1C, 0x00, 0x1C, 0x00, 0x1C, 0x00, 0x1C, 0x00, 0xFF, 0x80, 0x7F, 0x00, 0x3E, 0x00, 0x1C, 0x00, 0x08, 0x00,
+    // up
+    0x08, 0x00, 0x1C, 0x00, 0x3E, 0x00, 0x7F, 0x00, 0xFF, 0x80,
+    0x1C, 0x00, 0x1C, 0x00, 0x1C, 0x00, 0x1C, 0x00,
+    // down
+    0x1C, 0x00, 0x1C, 0x00, 0x1C, 0x00, 0x1C, 0x00, 0xFF, 0x80,
+    0x7F, 0x00, 0x3E, 0x00, 0x1C, 0x00, 0x08, 0x00,
 };
 
 namespace {
@@ -39,8 +43,6 @@ constexpr int16_t kAltD = 0x20, kDelete = 0x53, kUp = 0x48, kLeft = 0x4B, kRight
                   kDown = 0x50;
 
 int16_t modalDepth = 0;  // modal loops running, the current one included
-
-MenuBox* Owner(const MenuItem* item) { return item->owner; }
 
 // Entry i of a marquee on the screen; neighbouring entries share a line.
 void MarEntryBox(const MIMarquee* m, int16_t i, Box* out) {
@@ -104,7 +106,7 @@ void MarqPnt(MenuItem* item) { MarPnt(static_cast<MIMarquee*>(item)); }
 void ScBarPnt(MenuItem* item) {
     Box b;
     MakeMIBox(&b, item);
-    const int16_t aw = int16_t(Owner(item)->res / 160 * 5);
+    const int16_t aw = int16_t(item->owner->res / 160 * 5);
     const int16_t v = int16_t(item->box.h / 4 - 4);
     const int16_t hx = int16_t(item->box.w / 2 - aw / 2);
     CursOff();
@@ -239,13 +241,13 @@ void ScBarMsp(MenuItem* item, int16_t ev, int16_t, int16_t, int16_t y) {
     Box b, half;
     MakeMIBox(&b, item);
     MakeBox(&half, b.x, upper ? b.y : int16_t(b.y + b.h / 2), b.w, int16_t(b.h / 2 + 1));
-    invMBBox(Owner(item), &half);
+    invMBBox(item->owner, &half);
     int16_t sx = mouseX, sy = mouseY;  // scratch: the pointer is not tracked while held
     while (rdmouse(&sx, &sy) != 0) {
         if (sc->proc) sc->proc(sc, upper);
         platform::Delay(kScrollPasses);
     }
-    invMBBox(Owner(item), &half);
+    invMBBox(item->owner, &half);
 }
 
 void ImageMsp(MenuItem* item, int16_t ev, int16_t, int16_t x, int16_t y) {
@@ -475,14 +477,13 @@ void MakeMIBox(Box* out, const MenuItem* item) {
 }
 
 void InvMIBox(MenuItem* item) {
-    if (!item->owner) return;
     Box b;
     MakeMIBox(&b, item);
     invMBBox(item->owner, &b);
 }
 
 void invMBBox(MenuBox* mb, const Box* box) {
-    if (!mb->showing) return;
+    if (!mb || !mb->showing) return;
     Box inner;
     MakeBox(&inner, int16_t(box->x + 1), int16_t(box->y + 1), int16_t(box->w - 2), int16_t(box->h - 2));
     CursOff();
@@ -514,7 +515,7 @@ void MarOff(MIMarquee* item) {
 }
 
 void MarInvItem(MIMarquee* item, int16_t i) {
-    if (i < 0 || !item->owner) return;
+    if (i < 0) return;
     Box e;
     MarEntryBox(item, i, &e);
     invMBBox(item->owner, &e);

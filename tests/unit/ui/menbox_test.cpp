@@ -153,15 +153,16 @@ TEST_F(Boxes, ScrollArrowsInEveryMode) {
             int16_t x, y;
             int colour;
         } probes[] = {
-            {int16_t(b.x + hx + 4 * scale), int16_t(b.y + v), 0},                  // up arrow's tip
-            {int16_t(b.x + hx + 3 * scale), int16_t(b.y + v), White()},            // beside it
-            {int16_t(b.x + hx + 4 * scale), int16_t(b.y + b.h - v - 1), 0},        // down arrow's tip
-            {int16_t(b.x + hx), int16_t(b.y + v + 4), 0},                          // the up arrow's widest row
-            {int16_t(b.x + hx + 9 * scale), int16_t(b.y + v + 4), White()},        // ends after nine columns
-            {int16_t(b.x + 1), int16_t(b.y + b.h / 2), 0},                         // the middle line
+            {int16_t(b.x + hx + 4 * scale), int16_t(b.y + v), 0},            // up arrow's tip
+            {int16_t(b.x + hx + 3 * scale), int16_t(b.y + v), White()},      // beside it
+            {int16_t(b.x + hx + 4 * scale), int16_t(b.y + b.h - v - 1), 0},  // down arrow's tip
+            {int16_t(b.x + hx), int16_t(b.y + v + 4), 0},                    // the up arrow's widest row
+            {int16_t(b.x + hx + 9 * scale), int16_t(b.y + v + 4), White()},  // ends after nine columns
+            {int16_t(b.x + 1), int16_t(b.y + b.h / 2), 0},                   // the middle line
             {int16_t(b.x + 1), int16_t(b.y + 1), White()},
         };
-        for (const auto& p : probes) EXPECT_EQ(Pix(p.x, p.y), p.colour) << mode.name << " at " << p.x << "," << p.y;
+        for (const auto& p : probes)
+            EXPECT_EQ(Pix(p.x, p.y), p.colour) << mode.name << " at " << p.x << "," << p.y;
     }
 }
 
@@ -178,10 +179,15 @@ TEST_F(Boxes, ButtonFiresOnlyWhenReleasedOverIt) {
     const Gesture cases[] = {
         {"click", {{evDown, 15, 15}, {evUp, 15, 15}}, {"A"}},
         {"dragged off", {{evDown, 15, 15}, {evMove, 50, 15}, {evUp, 50, 15}}, {}},
-        {"dragged off and back", {{evDown, 15, 15}, {evMove, 50, 15}, {evMove, 20, 15}, {evMove, 21, 15}, {evUp, 21, 15}},
+        {"dragged off and back",
+         {{evDown, 15, 15}, {evMove, 50, 15}, {evMove, 20, 15}, {evMove, 21, 15}, {evUp, 21, 15}},
          {"A"}},
-        {"dragged onto the other", {{evDown, 15, 15}, {evMove, 65, 15}, {evMove, 66, 15}, {evUp, 66, 15}}, {"B"}},
-        {"out of the box and back", {{evDown, 15, 15}, {evMove, -20, 15}, {evMove, 15, 16}, {evUp, 15, 16}}, {"A"}},
+        {"dragged onto the other",
+         {{evDown, 15, 15}, {evMove, 65, 15}, {evMove, 66, 15}, {evUp, 66, 15}},
+         {"B"}},
+        {"out of the box and back",
+         {{evDown, 15, 15}, {evMove, -20, 15}, {evMove, 15, 16}, {evUp, 15, 16}},
+         {"A"}},
         {"pressed beside, released on it", {{evDown, 50, 30}, {evMove, 15, 15}, {evUp, 15, 15}}, {"A"}},
         {"coming in with the button held", {{evEnter, 65, 15}, {evUp, 65, 15}}, {"B"}},
     };
@@ -226,8 +232,8 @@ TEST_F(Boxes, ButtonLightsWhileHeldOverItOnly) {
 TEST_F(Boxes, OnePickPerEntryEntered) {
     for (const int16_t vert : {1, 0}) {
         picks.clear();
-        MIMarquee m({10, 10, vert ? int16_t(60) : int16_t(0), vert ? int16_t(0) : int16_t(11)}, kFour, 4, vert,
-                    30, 0, RecordPick);
+        MIMarquee m({10, 10, vert ? int16_t(60) : int16_t(0), vert ? int16_t(0) : int16_t(11)}, kFour, 4,
+                    vert, 30, 0, RecordPick);
         MenuBox mb({0, 30, 200, 80}, &m);
         Show(&mb);
         const int16_t pitch = vert ? 11 : 30;
@@ -237,7 +243,8 @@ TEST_F(Boxes, OnePickPerEntryEntered) {
         for (int16_t k = pitch; k < pitch + 4; ++k) path.push_back(k);
         for (int16_t k = 5; k > 1; --k) path.push_back(k);
         auto send = [&](int16_t ev, int16_t but, int16_t k) {
-            MBMouseDo(&mb, ev, but, vert ? int16_t(15) : int16_t(10 + k), vert ? int16_t(10 + k) : int16_t(15));
+            MBMouseDo(&mb, ev, but, vert ? int16_t(15) : int16_t(10 + k),
+                      vert ? int16_t(10 + k) : int16_t(15));
         };
         send(evDown, 1, 0);
         for (const int16_t k : path) send(evMove, 1, k);
@@ -418,12 +425,14 @@ TEST_F(Modal, KeysAnswer) {
         {"c", [](Modal* t) { t->TypeChar('c'); }, 0},
         {"C", [](Modal* t) { t->TypeChar('C'); }, 0},
         {"Delete", [](Modal* t) { t->Special(scan::Delete); }, 0},
-        {"others first", [](Modal* t) {
+        {"others first",
+         [](Modal* t) {
              t->host_.Key(scan::Esc);
              t->TypeChar('x');
              t->Special(scan::F1);
              t->TypeChar('y');
-         }, 1},
+         },
+         1},
     };
     for (const auto& c : cases) {
         menuAcc = 99;
@@ -469,7 +478,9 @@ TEST_F(Modal, EveryButtonChangeIsAnEvent) {
     MenuBox padBox({40, 40, 120, 40}, &pad);
     samples = {{60, 50, 0}, {60, 50, 1}, {60, 50, 3}, {61, 50, 1}, {61, 50, 0}};
     MBShowTemp(&padBox);
-    EXPECT_EQ(seen, (std::vector<Seen>{{evDown, 20, 10}, {evDown, 20, 10}, {evMove, 21, 10}, {evUp, 21, 10}, {evUp, 21, 10}}));
+    EXPECT_EQ(seen,
+              (std::vector<Seen>{
+                  {evDown, 20, 10}, {evDown, 20, 10}, {evMove, 21, 10}, {evUp, 21, 10}, {evUp, 21, 10}}));
 }
 
 TEST_F(Modal, ScreenBeneathComesBackExactlyInEveryMode) {
@@ -552,9 +563,9 @@ TEST_F(Modal, NoticeFromAButtonLeavesItsBoxRunning) {
     menuAcc = 99;
     const int16_t okX = int16_t(infobox.box.x + 115), okY = int16_t(infobox.box.y + 37);
     samples = {
-        {55, 65, 0}, {55, 65, 1}, {55, 65, 0},          // "Ask"
-        {okX, okY, 0}, {okX, okY, 1}, {okX, okY, 0},    // the notice's "OK"
-        {125, 65, 0}, {125, 65, 1}, {125, 65, 0},       // "Done"
+        {55, 65, 0},   {55, 65, 1},   {55, 65, 0},    // "Ask"
+        {okX, okY, 0}, {okX, okY, 1}, {okX, okY, 0},  // the notice's "OK"
+        {125, 65, 0},  {125, 65, 1},  {125, 65, 0},   // "Done"
         {125, 65, 0},
     };
     MBShowTemp(&askBox);

@@ -22,9 +22,7 @@ protected:
 };
 
 TEST_F(Text, CellWidthByMode) {
-    const struct {
-        int16_t mode, width;
-    } cases[] = {{0, 8}, {3, 16}, {4, 8}, {5, 8}, {6, 8}, {9, 8}};
+    const struct { int16_t mode, width; } cases[] = {{0, 8}, {3, 16}, {4, 8}, {5, 8}, {6, 8}, {9, 8}};
     for (const auto& c : cases) {
         Boot(c.mode);
         EXPECT_EQ(CharWidth(), c.width) << c.mode;
@@ -201,12 +199,10 @@ TEST_F(Text, FileErrorTexts) {
         uint16_t crit;  // 0xFFFF: none pending
         const char* text;
     } cases[] = {
-        {2, 0xFFFF, "File not found"},   {1, 0xFFFF, "Function not valid"},
-        {31, 0xFFFF, "General failure"}, {0, 0xFFFF, "General failure"},
-        {-2, 0xFFFF, "General failure"}, {32, 0xFFFF, "General failure"},
-        {2, 2, "Drive not ready"},       {2, 0, "Disk Write Protected"},
-        {5, 11, "Read fault"},           {5, 12, "General failure"},
-        {5, 0x0102, "General failure"},
+        {2, 0xFFFF, "File not found"},  {1, 0xFFFF, "Function not valid"}, {31, 0xFFFF, "General failure"},
+        {0, 0xFFFF, "General failure"}, {-2, 0xFFFF, "General failure"},   {32, 0xFFFF, "General failure"},
+        {2, 2, "Drive not ready"},      {2, 0, "Disk Write Protected"},    {5, 11, "Read fault"},
+        {5, 12, "General failure"},     {5, 0x0102, "General failure"},
     };
     install_crit();
     for (const auto& c : cases) {
