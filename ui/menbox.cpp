@@ -345,6 +345,9 @@ void MBShowTemp(MenuBox* mb) {
         RestScrRect(&under);
     } else {
         WRefrAll();
+        // A box that opened this one is in no window list, and still waits
+        // for its answer: it must not vanish with the repaint.
+        if (modalDepth > 0 && msW) WPaint(msW, &msW->box);
     }
     CursOn();
     if (hidden > 0) {

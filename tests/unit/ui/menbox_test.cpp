@@ -548,31 +548,49 @@ TEST_F(Modal, WithoutMemoryTheWindowsRepaint) {
 }
 
 int innerAnswers = 0;
+int outerAfterInner = -1;  // a pixel of the outer box once the notice is gone
 void AskInside(MenuItem*) {
     InfoMessage("Inner", "notice");
     ++innerAnswers;
+    outerAfterInner = UiTest::Pix(150, 75);
 }
 
 // A notice raised by a button of a modal box is answered on its own; the
-// box that raised it goes on until it is answered itself.
+// box that raised it stays on the screen and goes on until it is answered
+// itself, also when there was no memory to keep the screen under the notice.
 TEST_F(Modal, NoticeFromAButtonLeavesItsBoxRunning) {
-    MIButton ask({10, 20, 30, 11}, "Ask", AskInside, &text_);
-    MIButton done({80, 20, 30, 11}, "Done", Discard, &ask);
-    MenuBox askBox({40, 40, 120, 40}, &done);
-    innerAnswers = 0;
-    menuAcc = 99;
-    const int16_t okX = int16_t(infobox.box.x + 115), okY = int16_t(infobox.box.y + 37);
-    samples = {
-        {55, 65, 0},   {55, 65, 1},   {55, 65, 0},    // "Ask"
-        {okX, okY, 0}, {okX, okY, 1}, {okX, okY, 0},  // the notice's "OK"
-        {125, 65, 0},  {125, 65, 1},  {125, 65, 0},   // "Done"
-        {125, 65, 0},
-    };
-    MBShowTemp(&askBox);
-    EXPECT_EQ(innerAnswers, 1);
-    EXPECT_EQ(menuAcc, -1) << "the answer is the outer box's";
-    EXPECT_FALSE(starved) << "the outer box ended through its own button";
-    EXPECT_STREQ(InfoLine(1), "notice");
+    for (const bool memory : {true, false}) {
+        Boot(9);
+        Noise(12);
+        backdrop = Screen();
+        Window whole;
+        CreateWindow(&whole, 0, 0, NWIDE, NHIGH, 0, nullptr, nullptr, PaintBackdrop, 0);
+        WInstall(&whole);
+        MIText text({4, 4, 100, 11}, "Question");
+        MIButton ask({10, 20, 30, 11}, "Ask", AskInside, &text);
+        MIButton done({80, 20, 30, 11}, "Done", Discard, &ask);
+        MenuBox askBox({40, 40, 120, 40}, &done);
+        if (!memory) ExhaustDos();
+        innerAnswers = 0;
+        outerAfterInner = -1;
+        menuAcc = 99;
+        MBRescale(&infobox);
+        const int16_t okX = int16_t(infobox.box.x + 115), okY = int16_t(infobox.box.y + 37);
+        samples = {
+            {55, 65, 0},   {55, 65, 1},   {55, 65, 0},    // "Ask"
+            {okX, okY, 0}, {okX, okY, 1}, {okX, okY, 0},  // the notice's "OK"
+            {125, 65, 0},  {125, 65, 1},  {125, 65, 0},   // "Done"
+            {125, 65, 0},
+        };
+        MBShowTemp(&askBox);
+        EXPECT_EQ(innerAnswers, 1);
+        EXPECT_EQ(menuAcc, -1) << "the answer is the outer box's";
+        EXPECT_FALSE(starved) << "the outer box ended through its own button";
+        EXPECT_EQ(outerAfterInner, White()) << (memory ? "kept" : "repainted");
+        EXPECT_STREQ(InfoLine(1), "notice");
+        CursOff();
+        EXPECT_TRUE(Screen() == backdrop);
+    }
 }
 
 }  // namespace
