@@ -122,7 +122,9 @@ uint8_t In(uint16_t port);
 void Out(uint16_t port, uint8_t value);
 
 // The interrupt flag. Hardware interrupts are held back while it is clear
-// and delivered at the next platform call after it is set again.
+// and delivered at the next platform call after it is set again. While the
+// program runs with it clear the host is kept out: each call costs a fixed
+// time and nothing of the host's comes between.
 void Cli();
 void Sti();
 
