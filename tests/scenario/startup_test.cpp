@@ -95,6 +95,41 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, DisplayMode,
                                            ModeCase{{"/x", "/m"}, 320, 200, 16},
                                            ModeCase{{"/w", "/m"}, 640, 200, 16}));
 
+// With /u the 16-colour board's memory is at C000, where the program then
+// draws; an explicit --tecmar-seg is taken as it stands, even when it
+// disagrees. The arrow's 22 pixels show whether the board shows the program.
+TEST(StartUp, BoardMemorySitsWhereTheOptionsPutIt) {
+    struct Case {
+        std::vector<std::string> args, host;
+        int lit;  // pixels not of colour 0
+    };
+    const Case cases[] = {
+        {{"/x", "/m"}, {}, 22},
+        {{"/x", "/u", "/m"}, {}, 22},
+        {{"/w", "/U", "/m"}, {}, 22},
+        {{"/u", "/x", "/m"}, {"--tecmar-seg", "C000"}, 22},
+        {{"/x", "/u", "/m"}, {"--tecmar-seg", "A000"}, 0},
+        {{"/x", "/m"}, {"--tecmar-seg", "C000"}, 0},
+        // A picture named /u is no option.
+        {{"/x", "/m", "/f", "/u"}, {}, 22},
+    };
+    for (const Case& c : cases) {
+        std::string what;
+        for (const std::string& a : c.host) what += a + " ";
+        for (const std::string& a : c.args) what += a + " ";
+        SCOPED_TRACE(what);
+        headless::Run run;
+        run.ProgramArgs(c.args).HostOptions(c.host).Script("move 100 80\nshot painting\nquit\n");
+        ASSERT_EQ(run.status(), 0) << run.err();
+        const testsupport::PngImage& shot = run.Frame("painting");
+        int lit = 0;
+        for (int y = 0; y < shot.height; ++y) {
+            for (int x = 0; x < shot.width; ++x) lit += shot.At(x, y) != 0;
+        }
+        EXPECT_EQ(lit, c.lit);
+    }
+}
+
 TEST(StartUp, PauseWithoutZapEndsTheProgramAfterItsTime) {
     headless::Run run;
     // 5 seconds are 90 ticks: still showing after 80, ended after 100. The
