@@ -1,15 +1,15 @@
 #include "host/run.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "host/headless/headless_host.h"
 #include "host/headless/script.h"
@@ -66,13 +66,28 @@ void SetEnv(platform::Config& config, const std::string& name, const std::string
     config.environment.emplace_back(name, value);
 }
 
+// The whole of a file, or false with errno saying why. A folder opens like a
+// file on this system but gives no bytes; reading it fails, and so does this.
 bool ReadFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return !in.bad();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    text.clear();
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n > 0) {
+            text.append(buf, size_t(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            const int failure = errno;
+            close(fd);
+            errno = failure;
+            return false;
+        }
+    }
+    close(fd);
+    return true;
 }
 
 }  // namespace
