@@ -39,6 +39,33 @@ TEST(StartUp, UsageTextWhenModeOrDeviceIsMissing) {
     }
 }
 
+// On the text screen each line of the usage text starts at the left edge
+// (its 14 blanks, then the text), one screen row per line, blank lines kept.
+TEST(StartUp, UsageTextStandsInLinesOnTheTextScreen) {
+    headless::Run run;
+    run.ProgramArgs({"/t"}).Script("final text\n");
+    ASSERT_EQ(run.status(), 2) << run.err();
+    const testsupport::PngImage& shot = run.Frame("text");
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(shot.height, 200);
+    std::vector<int> first_column;  // per 8-pixel text row: the first cell with ink, or -1
+    for (int row = 0; row < 25; ++row) {
+        int first = -1;
+        for (int x = 0; x < 640 && first < 0; ++x) {
+            for (int y = row * 8; y < row * 8 + 8; ++y) {
+                if (shot.At(x, y) != 0) first = x / 8;
+            }
+        }
+        first_column.push_back(first);
+    }
+    std::vector<int> expected;
+    for (size_t at = 0, end; (end = std::string(kUsage).find('\n', at)) != std::string::npos; at = end + 1) {
+        expected.push_back(end == at ? -1 : 14);
+    }
+    expected.resize(25, -1);
+    EXPECT_EQ(first_column, expected);
+}
+
 TEST(StartUp, SmallMachineEndsWithTheMemoryMessage) {
     headless::Run run;
     run.ProgramArgs({"/t", "/m"}).HostOptions({"--memory", "256"}).Script("");
