@@ -8,13 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "graphics/cgraph.h"
 #include "host/headless/headless_host.h"
 #include "input/joystick.h"
-#include "input/keyjoy.h"
 #include "platform/gameport.h"
 #include "platform/host.h"
 #include "platform/machine.h"
+#include "tests/unit/input/joystick_fixture.h"
 
 namespace kalido {
 namespace {
@@ -41,23 +40,19 @@ platform::Config StickFed() {
     return c;
 }
 
-// The driver as at program start, on a 320 x 200 picture.
-void FreshDriver() {
-    NWIDE = 320;
-    NHIGH = 200;
-    JOYCALIB = 0;
-    JOYTIME = JOY1TIME = JOYMAXT = JOY1MAXT = 0;
-    JOYX = JOYY = 0;
-    MAXDATA = MAXLOG = 0;
-    JOYVX = 160;
-    JOYVY = 400;
-    KeyBeJoy = 0;
-}
-
 struct Reads {
     std::vector<int> dx, dy;  // the velocity of each read
     int16_t x = 0, y = 0;     // where the pointer ended
 };
+
+// Reads of a centred stick: never a move, the pointer where it started.
+void ExpectAtRest(const Reads& r) {
+    EXPECT_EQ(JOYCALIB, 1);
+    EXPECT_EQ(r.dx, std::vector<int>(r.dx.size(), 0));
+    EXPECT_EQ(r.dy, std::vector<int>(r.dy.size(), 0));
+    EXPECT_EQ(r.x, 160);
+    EXPECT_EQ(r.y, 100);
+}
 
 Reads ReadStick(int n) {
     Reads r;
@@ -87,13 +82,8 @@ TEST(JoystickOnHosts, CentredStickHoldsThePointerStill) {
         SCOPED_TRACE(c.what);
         BusyHost host(c.present_clocks, c.poll_clocks);
         platform::Machine m(StickFed(), &host);
-        FreshDriver();
-        const Reads r = ReadStick(30);
-        EXPECT_EQ(JOYCALIB, 1);
-        EXPECT_EQ(r.dx, std::vector<int>(30, 0));
-        EXPECT_EQ(r.dy, std::vector<int>(30, 0));
-        EXPECT_EQ(r.x, 160);
-        EXPECT_EQ(r.y, 100);
+        test::FreshJoystick fresh;
+        ExpectAtRest(ReadStick(30));
     }
 }
 
@@ -115,7 +105,7 @@ TEST(JoystickOnHosts, DeflectedStickMovesByItsSpeedEveryRead) {
             SCOPED_TRACE(std::string(c.what) + ", " + a.what);
             BusyHost host(c.present_clocks, c.poll_clocks);
             platform::Machine m(StickFed(), &host);
-            FreshDriver();
+            test::FreshJoystick fresh;
             ReadStick(1);  // calibrates on the centred stick
             m.game_port().SetStick(a.stick_x, a.stick_y, 0);
             const Reads r = ReadStick(10);
@@ -135,13 +125,8 @@ TEST(JoystickOnHosts, HeadlessStickAtRestStaysPutThroughIdleAndWait) {
         SCOPED_TRACE(script);
         host::HeadlessHost host(host::ParseScript(script, "t.ks"), platform::Phosphor::White, "test");
         platform::Machine m(StickFed(), &host);
-        FreshDriver();
-        const Reads r = ReadStick(40);
-        EXPECT_EQ(JOYCALIB, 1);
-        EXPECT_EQ(r.dx, std::vector<int>(40, 0));
-        EXPECT_EQ(r.dy, std::vector<int>(40, 0));
-        EXPECT_EQ(r.x, 160);
-        EXPECT_EQ(r.y, 100);
+        test::FreshJoystick fresh;
+        ExpectAtRest(ReadStick(40));
     }
 }
 
@@ -149,7 +134,7 @@ TEST(JoystickOnHosts, HeadlessStickMovedDuringAWaitGoesAtItsSpeed) {
     host::HeadlessHost host(host::ParseScript("stick 0 0\nidle 8\nstick 40 0\nwait 100000\n", "t.ks"),
                             platform::Phosphor::White, "test");
     platform::Machine m(StickFed(), &host);
-    FreshDriver();
+    test::FreshJoystick fresh;
     const Reads r = ReadStick(40);
     // Still at first, then 8 pixels a read from the read that sees the stick move.
     size_t first = 0;
