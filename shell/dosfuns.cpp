@@ -262,25 +262,21 @@ void SetVect(uint8_t n, platform::FarAddr addr) {
 }
 
 int DosPrintf(const char* fmt, ...) {
-    va_list args;
+    va_list args, again;
     va_start(args, fmt);
-    va_list again;
     va_copy(again, args);
     const int n = std::vsnprintf(nullptr, 0, fmt, args);
-    va_end(args);
-    std::string text;
-    if (n > 0) {
-        std::string formatted(size_t(n) + 1, '\0');
-        std::vsnprintf(formatted.data(), formatted.size(), fmt, again);
-        formatted.pop_back();
-        text.reserve(formatted.size());
-        for (char c : formatted) {
-            if (c == '\n') text += '\r';
-            text += c;
-        }
-    }
+    std::string formatted(n > 0 ? size_t(n) + 1 : 0, '\0');
+    if (n > 0) std::vsnprintf(formatted.data(), formatted.size(), fmt, again);
     va_end(again);
+    va_end(args);
     if (n <= 0) return n;
+    formatted.pop_back();  // the terminating NUL
+    std::string text;
+    for (char c : formatted) {
+        if (c == '\n') text += '\r';
+        text += c;
+    }
     // Through a buffer in the data segment, a piece at a time.
     constexpr size_t kPiece = 512;
     const uint16_t buf = platform::NearAlloc(uint16_t(std::min(text.size(), kPiece)));
