@@ -187,9 +187,10 @@ void SetBlackBox(const Box* box);
 void UnBlack();
 // The drop shadow below and right of a screen box.
 void ShadowBox(const Box* box);
-// Draws a 1-, 2- or 4-bit image (rows of wpl words, low byte first, in
-// the depth of resolution code res) on the screen at (x, y), w x h pixels
-// at most, with raster op `op`; converted to the screen's resolution first.
+// Draws an image (h rows of wpl words, low byte first) of resolution code
+// res (0: a bit a pixel) on the screen at (x, y) with raster op `op`, w x h
+// pixels but never wider than the image: widened first to the screen's code
+// (effRes), so that a 320-pixel layout's image doubles on a 640 screen.
 void RopToScr(int16_t op, const uint8_t* image, int16_t wpl, int16_t res, int16_t x, int16_t y,
               int16_t w, int16_t h);
 // value as decimal text into buf (10 bytes suffice); the third argument is unused.
