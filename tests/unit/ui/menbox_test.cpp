@@ -65,8 +65,9 @@ protected:
         MBInstal(mb);
         MBPaint(mb, &mb->box);
     }
-    static void Events(MenuBox* mb, std::initializer_list<Seen> evs, int16_t but = 1) {
-        for (const Seen& e : evs) MBMouseDo(mb, e.ev, e.ev == evUp || e.ev == evLeave ? 0 : but, e.x, e.y);
+    // The events in turn, the left button held for all but a release.
+    static void Events(MenuBox* mb, const std::vector<Seen>& evs) {
+        for (const Seen& e : evs) MBMouseDo(mb, e.ev, e.ev == evUp ? 0 : 1, e.x, e.y);
     }
 };
 
@@ -200,7 +201,7 @@ TEST_F(Boxes, ButtonFiresOnlyWhenReleasedOverIt) {
         Show(&mb);
         const std::vector<uint8_t> painted = Screen();
         fired.clear();
-        for (const Seen& e : g.events) MBMouseDo(&mb, e.ev, e.ev == evUp ? 0 : 1, e.x, e.y);
+        Events(&mb, g.events);
         EXPECT_EQ(fired, g.fired) << g.name;
         EXPECT_EQ(a.on, 0) << g.name;
         EXPECT_EQ(b.on, 0) << g.name;
