@@ -15,10 +15,8 @@
 #include "palette/ccycle.h"
 #include "platform/machine.h"
 #include "render/conic.h"
-#include "render/fill.h"
 #include "render/geom.h"
 #include "render/patfill.h"
-#include "render/polyfill.h"
 #include "shell/basics.h"
 
 namespace kalido {
@@ -369,9 +367,8 @@ void mDoPoly(Point* pts, int16_t n, int16_t fill) {
     if (fill) {
         VSetGradBox(&box);
         ShiftPoints(pts, n, xorg, yorg);
-        if (Painting) ZZZCursor();
-        PolyFill(pts, n);
-        if (Painting) UnZZZCursor();
+        // TODO: the polygon scan filler is still to come; until then a
+        // filled polygon leaves the picture as it is.
         ShiftPoints(pts, n, int16_t(-xorg), int16_t(-yorg));
     } else {
         mMove(pts[n - 1].x, pts[n - 1].y);
@@ -396,17 +393,9 @@ void mSymPoly(Point* pts, int16_t n, int16_t fill) {
     if (Painting && (!fill || fillType == 0)) CycPaint();
 }
 
-void mFillArea(int16_t x, int16_t y) {
-    if (Painting) ZZZCursor();
-    UpdtON();
-    Box b;
-    FillArea(int16_t(x + xorg), int16_t(y + yorg), &b);
-    if (Painting) UnZZZCursor();
-    b.x = int16_t(b.x - xorg);
-    b.y = int16_t(b.y - yorg);
-    UpdtScreen(&b);
-    UpdtOFF();
-}
+// TODO: the flood fill is still to come; until then the fill tool leaves
+// the picture as it is.
+void mFillArea(int16_t, int16_t) {}
 
 // --- XOR feedback in the current view
 
