@@ -35,7 +35,8 @@ int16_t GradColor(int32_t v) {
 // the brush was picked up; copied as it is, transparent colour included.
 void BrushSpan(int16_t x, int16_t y, int16_t xr) {
     if (!BrushDefined()) return;
-    const Bitmap* image = curbr.image;
+    Bitmap* image = curbr.image;
+    ZAlignBM(image);  // a Matte stamp may have left it shifted
     patbox = Box{brOrig.x, brOrig.y, image->w, image->h};
     patOrg = Point{int16_t(patbox.x + xorg), int16_t(patbox.y + yorg)};
     int16_t sx = Mod(int16_t(x - patOrg.x), patbox.w);
