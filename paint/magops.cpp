@@ -106,6 +106,18 @@ void FillBySpans(Outline outline) {
 
 void symPolyProc() { mDoPoly(symPolyPts, symPolyN, symPolyFill); }
 
+// A new path that walk(proc) draws, and the point procedure to draw it
+// with: when cycle paint applies, the path is walked once first to count
+// its points, so that the range spreads evenly along it.
+template <typename Walk>
+PointProc PathProc(Walk walk) {
+    StartTraj();
+    if (!NeedTrajL()) return splatFunc;
+    walk(TrajCount);
+    InitTrajLength(trajN);
+    return trajFunc;
+}
+
 }  // namespace
 
 // --- update areas
@@ -253,14 +265,12 @@ void mLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
 }
 
 void mCycLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
-    StartTraj();
-    if (!NeedTrajL()) {
+    const PointProc proc = PathProc([&](PointProc p) { LineWith(x0, y0, x1, y1, p); });
+    if (!cycOn) {
         mLine(x0, y0, x1, y1);
         return;
     }
-    LineWith(x0, y0, x1, y1, TrajCount);
-    InitTrajLength(trajN);
-    LineWith(int16_t(x0 + xorg), int16_t(y0 + yorg), int16_t(x1 + xorg), int16_t(y1 + yorg), trajFunc);
+    LineWith(int16_t(x0 + xorg), int16_t(y0 + yorg), int16_t(x1 + xorg), int16_t(y1 + yorg), proc);
     UpdtTwoPts(x0, y0, x1, y1);
 }
 
@@ -276,16 +286,9 @@ void mDraw(int16_t x, int16_t y) {
 }
 
 void mCurve(const Point* pts) {
-    StartTraj();
     Point mapped[3];
     PMapPoints(pts, mapped, 3);
-    if (NeedTrajL()) {
-        Curve(mapped, TrajCount);
-        InitTrajLength(trajN);
-        crvFunc = trajFunc;
-    } else {
-        crvFunc = splatFunc;
-    }
+    crvFunc = PathProc([&](PointProc p) { Curve(mapped, p); });
     crvMinX = crvMinY = 20000;
     crvMaxX = crvMaxY = -21000;
     Curve(mapped, CurveTrack);
@@ -315,16 +318,9 @@ void mFillCircle(int16_t xc, int16_t yc, int16_t r) {
 }
 
 void mREllps(const Point* pts) {
-    StartTraj();
     Point mapped[3];
     PMapPoints(pts, mapped, 3);
-    if (NeedTrajL()) {
-        REllpsWith(mapped, TrajCount);
-        InitTrajLength(trajN);
-        REllpsWith(mapped, trajFunc);
-    } else {
-        REllpsWith(mapped, splatFunc);
-    }
+    REllpsWith(mapped, PathProc([&](PointProc p) { REllpsWith(mapped, p); }));
     ROvalUpdt(pts);
 }
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "graphics/box.h"
-#include "graphics/cgraph.h"
+#include "render/geom.h"
 
 namespace kalido {
 
@@ -18,8 +18,6 @@ struct BMOB;
 // same for XOR feedback.
 extern int16_t xorg, yorg, xscrn, yscrn;
 
-// One point of a path (screen coordinates).
-using PointProc = void (*)(int16_t x, int16_t y);
 // A straight path between two screen points.
 using LineProc = void (*)(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
 

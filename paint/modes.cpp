@@ -125,17 +125,21 @@ bool KeyWaiting() {
     return platform::PeekW(kBiosData, kKbHead) != platform::PeekW(kBiosData, kKbTail);
 }
 
-bool AtCurrentPoint() { return nx == pnts[0].x && ny == pnts[0].y; }
+// What both trackings start with: feedback that is off comes back at the
+// new point; a point that did not move needs nothing unless every event counts.
+bool FeedbackToMove() {
+    if (!fbOn) {
+        nxtpoint();
+        ShowFB();
+        return false;
+    }
+    return nx != pnts[0].x || ny != pnts[0].y || everyTime;
+}
 
 // --- the machine's steps
 
 void TrackUp() {
-    if (!fbOn) {
-        nxtpoint();
-        ShowFB();
-        return;
-    }
-    if (AtCurrentPoint() && !everyTime) return;
+    if (!FeedbackToMove()) return;
     if (upXorFunc == NOOP && upMove == NOOP && upShow == NOOP) return;
     CursOff();
     upXorFunc();
@@ -154,12 +158,7 @@ void TrackUp() {
 }
 
 void TrackDn() {
-    if (!fbOn) {
-        nxtpoint();
-        ShowFB();
-        return;
-    }
-    if (AtCurrentPoint() && !everyTime) return;
+    if (!FeedbackToMove()) return;
     CursOff();
     SymShowOb(IM_SYMDN);
     if (dnMove != NOOP) {
