@@ -102,19 +102,19 @@ TEST_P(Pointer, JoystickCarriesThePointerWithoutMarks) {
 }
 
 // Time passing, whether the program polls with nothing new or timer ticks
-// go by, leaves a centred stick centred: the arrow stays where it started.
-TEST_P(Pointer, JoystickAtRestHoldsTheArrowThroughIdleAndWait) {
+// go by, leaves a centred stick centred: the pointer stays where it started.
+TEST_P(Pointer, JoystickAtRestHoldsThePointerThroughIdleAndWait) {
     const Mode& m = GetParam();
     headless::Run run;
     run.ProgramArgs({m.option, "/j"})
         .Script("stick 0 0\nidle 8\nshot idled\nwait 10\nshot waited\nidle 8\nwait 30\nshot later\nkey q\n");
     ASSERT_EQ(run.status(), 0) << run.err();
-    for (const char* shot : {"idled", "waited", "later"}) ExpectArrowAt(run.Frame(shot), m, 160, 100, 0, shot);
+    for (const char* shot : {"idled", "waited", "later"}) ExpectPointerAt(run.Frame(shot), m, 160, 100, 0, shot);
 }
 
 // Held at deflection 7 of 20 the stick moves the pointer 8 pixels, or 8
 // quarter rows (2 rows), per read, while ticks go by as well as between them.
-TEST_P(Pointer, JoystickMovesTheArrowByItsSpeedPerRead) {
+TEST_P(Pointer, JoystickMovesThePointerByItsSpeedPerRead) {
     const Mode& m = GetParam();
     struct Way {
         const char* what;
@@ -130,8 +130,8 @@ TEST_P(Pointer, JoystickMovesTheArrowByItsSpeedPerRead) {
         ASSERT_EQ(run.status(), 0) << run.err();
         const Found moved = Marks(run.Frame("moved"), m.top);
         const Found again = Marks(run.Frame("again"), m.top);
-        ASSERT_EQ(moved.count, 22);
-        ASSERT_EQ(again.count, 22);
+        ASSERT_EQ(moved.count, 26);
+        ASSERT_EQ(again.count, 26);
         const int moved_by = w.step_x ? moved.x0 - 161 : moved.y0 - 101;
         const int again_by = w.step_x ? again.x0 - moved.x0 : again.y0 - moved.y0;
         const int step = w.step_x + w.step_y;
@@ -162,8 +162,8 @@ TEST_P(Pointer, JoystickInTheWindowRestsStillAndMovesByItsSpeed) {
     std::string error;
     ASSERT_TRUE(testsupport::ReadPng(dir.File("rest.png"), rest, error)) << error;
     ASSERT_TRUE(testsupport::ReadPng(dir.File("moved.png"), moved, error)) << error;
-    ExpectArrowAt(rest, m, 160, 100, 0, "rest");
-    ExpectArrowAt(moved, m, 160 + 5 * 8, 100, 0, "moved");
+    ExpectPointerAt(rest, m, 160, 100, 0, "rest");
+    ExpectPointerAt(moved, m, 160 + 5 * 8, 100, 0, "moved");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDepth, Pointer,
