@@ -8,11 +8,11 @@ namespace kalido {
 
 // The custom brush has an image with pixels.
 int16_t BrushDefined();
+
+// TODO: the brush transforms are still to come; until then each of these
+// leaves the brush as it is and keeps no base brush.
 // Forgets the base brush kept for a series of transforms.
-// TODO: the brush transforms are still to come: nothing is kept yet.
 void ClearBrXform();
-// TODO: the brush transforms are still to come; until then these leave the
-// brush as it is.
 void BrFlipX();
 void BrFlipY();
 void BrRot90();

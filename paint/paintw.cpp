@@ -74,10 +74,12 @@ void setobmode(int16_t mode) {
 
 void SetFGCol(int16_t i) {
     curfgcol = i;
-    if (i < nColors) {
-        SetColor(i);
-    } else {
+    // A colour range read from a picture may reach past the colour table;
+    // such an index paints as the real colour it wraps to.
+    if (i >= nColors && i < palsize) {
         SetWPat(int16_t(pallet[i]));
+    } else {
+        SetColor(i);
     }
     SetCycPaint();
 }

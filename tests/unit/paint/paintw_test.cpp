@@ -121,6 +121,9 @@ TEST_F(PaintState, BackgroundColoursArePlainColoursOnly) {
     SetFGCol(5);
     EXPECT_EQ(solidCol, 0) << "a dither paints with its pattern";
     EXPECT_EQ(curcol, int16_t(pallet[5]));
+    SetFGCol(200);  // past the colour table, as a picture's colour range may reach
+    EXPECT_EQ(solidCol, 1);
+    EXPECT_EQ(COLW, compcolw(200));
 }
 
 TEST_F(PaintState, ARightButtonStrokeInCyclePaintsThePlainBackground) {
