@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "brushes/spare.h"
 #include "files/iomenu.h"
 #include "graphics/bitmap.h"
 #include "graphics/cgraph.h"
@@ -11,15 +12,21 @@
 #include "input/keyjoy.h"
 #include "objects/bmob.h"
 #include "objects/cursor.h"
+#include "paint/curbrush.h"
 #include "paint/magwin.h"
 #include "paint/mainmag.h"
+#include "paint/modes.h"
+#include "paint/sym.h"
 #include "palette/ccycle.h"
 #include "palette/intr.h"
 #include "palette/palette.h"
 #include "platform/machine.h"
+#include "render/patfill.h"
 #include "shell/basics.h"
 #include "shell/dosfuns.h"
 #include "shell/gconfig.h"
+#include "ui/ctrpan.h"
+#include "ui/pdmenu.h"
 #include "ui/tmpmen.h"
 #include "ui/window.h"
 
@@ -92,7 +99,7 @@ void ShutDown() {
     FreeBMOB(&curbr);
     FreeBMOB(&cursob);
     FreeBMOB(&curpenob);
-    // TODO: FreeSpare() once the spare page exists.
+    FreeSpare();
     FreeScreen();
     grunfix();
     killMouse();
@@ -140,7 +147,13 @@ void GetCmdLn(int argc, char** argv) {
     }
 }
 
+namespace {
+void PaintMain(Window*, const Box*) { MainPaint(); }
+void PaintMag(Window*, const Box*) { MagPaint(); }
+}  // namespace
+
 void MakeWindows() {
+    const int16_t half = int16_t((SCRWPL / 2) * PPW);
     setpal(1, 1);
     SetColor(-1);
     BMOBInit();
@@ -149,10 +162,20 @@ void MakeWindows() {
     MakeBox(&mainBox, 0, 0, NWIDE, NHIGH);
     pcbm.w = hidbm.w = NWIDE;
     pcbm.h = hidbm.h = NHIGH;
-    // TODO: the paint views, the control panel, the file requester, the
-    // palette panels, the printer menu and the menu bar join here as they
-    // are built; for now one plain view over the whole picture.
-    CreateMainView();
+    mainGr = MagGroup{&hidbm, nullptr};
+    // TODO: the control panel, the file requester, the palette panels, the
+    // printer menu and the menu bar are set up here as they are built.
+    CreateMagW(&mainW, 0, 0, NWIDE, NHIGH, wfIdle, 0, 0, 0, 1, PaintMain);
+    MWGrAdd(&mainGr, &mainW);
+    CreateMagW(&magW, half, 0, half, NHIGH, wfIdle, 0, 0, 0, 6, PaintMag);
+    CurMagW(&mainW);
+    magOn = 0;
+    SymState(0);
+    MWGrRefr(&mainGr);
+    CPChgBG(0);
+    CPChgCol(1);
+    SymSet(3, 1, int16_t(NWIDE / 2), int16_t(NHIGH / 2));
+    CPChgPen(0);
 }
 
 int16_t SaveScrRect(Bitmap* bm, const Box* box) {
@@ -221,8 +244,13 @@ int main(int argc, char** argv) {
     bool run = !stopFlag;
     if (run && pauseFlag) run = TimedPause();
     if (run) {
-        // TODO: the menu bar, preferences, control panel, freehand mode,
-        // pen 0, the pattern span writer and cycle paint join here.
+        PDTogl();
+        doprefs(0);
+        TogGrMenu();
+        NewIMode(2);
+        SelPen(0);
+        gHLine = PatHLine;
+        SetCycPaint();
         IgnoreBreak();
         install_crit();
         do {
