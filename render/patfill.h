@@ -15,5 +15,11 @@ extern int16_t fillType;
 // Sets the gradient box from a box in screen coordinates.
 // TODO: does nothing until the gradient fill types exist.
 void SetGradBox(const Box* box);
+// Sets the gradient box from a box in picture coordinates.
+// TODO: stand-in until the gradient fill types exist: does nothing.
+void VSetGradBox(const Box* box);
+// Writes the span of w pixels from (x, y) with the current fill type.
+// TODO: stand-in until the fill types exist: the plain span, DefHLine.
+void PatHLine(int16_t x, int16_t y, int16_t w);
 
 }  // namespace kalido
