@@ -57,6 +57,13 @@ bool PopSpan(int16_t* dir, int16_t* xl, int16_t* xr, int16_t* y) {
     return true;
 }
 
+// Gives a record array back to the near heap and forgets it.
+void Release(uint16_t* block, int16_t* cap, int16_t* used) {
+    if (*block) platform::NearFree(*block);
+    *block = 0;
+    *cap = *used = 0;
+}
+
 void FreeBoth() {
     FreeStack();
     FreeSpanList();
@@ -124,11 +131,7 @@ int16_t AllocStack() {
     return fillStack != 0;
 }
 
-void FreeStack() {
-    if (fillStack) platform::NearFree(fillStack);
-    fillStack = 0;
-    stackCap = stackTop = 0;
-}
+void FreeStack() { Release(&fillStack, &stackCap, &stackTop); }
 
 int16_t AllocSpanList() {
     spanCap = kListSpans;
@@ -137,11 +140,7 @@ int16_t AllocSpanList() {
     return spanList != 0;
 }
 
-void FreeSpanList() {
-    if (spanList) platform::NearFree(spanList);
-    spanList = 0;
-    nSpans = spanCap = 0;
-}
+void FreeSpanList() { Release(&spanList, &spanCap, &nSpans); }
 
 void fillStrip(int16_t xl, int16_t y, int16_t xr) {
     if (spanList) {

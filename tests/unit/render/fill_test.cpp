@@ -85,6 +85,16 @@ protected:
             }
     }
 
+    // A random pixel of colour 0 inside `in`.
+    std::pair<int, int> SeedIn(test::Rng& rng, const Box& in) const {
+        int x, y;
+        do {
+            x = rng.In(in.x, in.x + in.w - 1);
+            y = rng.In(in.y, in.y + in.h - 1);
+        } while (Pix(pcbm, x, y) != 0);
+        return {x, y};
+    }
+
     // Takes near heap until only `left` (even) bytes lie between it and the stack.
     void LeaveNearHeap(uint16_t left) {
         const uint16_t take = uint16_t(platform::StackAvail() - left);
@@ -104,11 +114,7 @@ TEST_F(Fill, MazesInEveryDepth) {
             test::Rng rng(seed);
             Maze(rng, 1 + int(seed % 3), 2 - int(seed % 2), 3, PixMask());
             SetColor(int16_t(1 + seed % PixMask()));
-            int x, y;
-            do {
-                x = rng.In(0, pcbm.w - 1);
-                y = rng.In(0, pcbm.h - 1);
-            } while (Pix(pcbm, x, y) != 0);
+            const auto [x, y] = SeedIn(rng, pcbm);
             ExpectFill(x, y, (std::string(d.mode->name) + " maze " + std::to_string(seed)).c_str());
         }
     }
@@ -173,42 +179,34 @@ TEST_F(Fill, NothingToDo) {
     }
 }
 
-// A region wider than the clip box stops exactly at its edges, also where
-// they cut through a word.
-TEST_F(Fill, StopsAtTheClipBox) {
-    for (const test::Display& d : {test::kDispCga2, test::kDispCga4, test::kDispTandy}) {
-        Show(d);
-        test::Rng rng(7);
-        Maze(rng, 3, 2, 4, 1);
-        const Box clip{13, 7, 101, 61};
-        SetClipBox(&clip);
-        SetColor(int16_t(PixMask()));
-        int x, y;
-        do {
-            x = rng.In(13, 113);
-            y = rng.In(7, 67);
-        } while (Pix(pcbm, x, y) != 0);
-        ExpectFill(x, y, d.mode->name);
-    }
-}
-
-TEST_F(Fill, PatternFillColoursExactlyTheRegion) {
-    for (const test::Display& d : {test::kDispCga2, test::kDispCga4, test::kDispTandy}) {
-        Show(d);
-        test::Rng rng(3);
-        Maze(rng, 4, 3, 3, 1);
-        // The seed colour is 0, which the pattern uses too: the search must
-        // not mistake pattern pixels for the region.
-        const Box clip{40, 30, 120, 80};
-        SetClipBox(&clip);
-        SetWPat(0x0F30);
-        int x, y;
-        do {
-            x = rng.In(40, 159);
-            y = rng.In(30, 109);
-        } while (Pix(pcbm, x, y) != 0);
-        ExpectFill(x, y, d.mode->name);
-        EXPECT_EQ(spanList, 0) << "the span list outlives the fill";
+// Inside a clip box that cuts through words: a region wider than the box
+// stops exactly at its edges; and a pattern whose pixels include the seed
+// colour 0 colours exactly the region, the search never mistaking pattern
+// pixels for it.
+TEST_F(Fill, ClippedSolidAndPatternFills) {
+    struct Case {
+        const char* what;
+        Box clip;
+        int bw, bh, odds;
+        int16_t pattern;  // 0: the highest colour, solid
+    };
+    const Case cases[] = {{"solid", {13, 7, 101, 61}, 3, 2, 4, 0},
+                          {"pattern", {40, 30, 120, 80}, 4, 3, 3, 0x0F30}};
+    for (const Case& c : cases) {
+        for (const test::Display& d : {test::kDispCga2, test::kDispCga4, test::kDispTandy}) {
+            Show(d);
+            test::Rng rng(uint32_t(c.bw));
+            Maze(rng, c.bw, c.bh, c.odds, 1);
+            SetClipBox(&c.clip);
+            if (c.pattern) {
+                SetWPat(c.pattern);
+            } else {
+                SetColor(int16_t(PixMask()));
+            }
+            const auto [x, y] = SeedIn(rng, c.clip);
+            ExpectFill(x, y, (std::string(d.mode->name) + " " + c.what).c_str());
+            EXPECT_EQ(spanList, 0) << "the span list outlives the fill";
+        }
     }
 }
 
