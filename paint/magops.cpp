@@ -15,8 +15,10 @@
 #include "palette/ccycle.h"
 #include "platform/machine.h"
 #include "render/conic.h"
+#include "render/fill.h"
 #include "render/geom.h"
 #include "render/patfill.h"
+#include "render/polyfill.h"
 #include "shell/basics.h"
 
 namespace kalido {
@@ -363,8 +365,10 @@ void mDoPoly(Point* pts, int16_t n, int16_t fill) {
     if (fill) {
         VSetGradBox(&box);
         ShiftPoints(pts, n, xorg, yorg);
-        // TODO: the polygon scan filler is still to come; until then a
-        // filled polygon leaves the picture as it is.
+        ZZZCursor();
+        PolyFill(pts, n);
+        UnZZZCursor();
+        // The caller's points stay in picture coordinates.
         ShiftPoints(pts, n, int16_t(-xorg), int16_t(-yorg));
     } else {
         mMove(pts[n - 1].x, pts[n - 1].y);
@@ -389,9 +393,17 @@ void mSymPoly(Point* pts, int16_t n, int16_t fill) {
     if (Painting && (!fill || fillType == 0)) CycPaint();
 }
 
-// TODO: the flood fill is still to come; until then the fill tool leaves
-// the picture as it is.
-void mFillArea(int16_t, int16_t) {}
+void mFillArea(int16_t x, int16_t y) {
+    if (Painting) ZZZCursor();
+    UpdtON();
+    Box box;
+    FillArea(int16_t(x + xorg), int16_t(y + yorg), &box);
+    if (Painting) UnZZZCursor();
+    box.x = int16_t(box.x - xorg);
+    box.y = int16_t(box.y - yorg);
+    UpdtScreen(&box);
+    UpdtOFF();
+}
 
 // --- XOR feedback in the current view
 
