@@ -115,16 +115,6 @@ namespace {
 
 int16_t savedUsePen = 0;
 
-// A key waits in the BIOS buffer. Asking the BIOS on every step of a long
-// drawing would pass for a program idling at its keyboard; the buffer is
-// looked at directly instead, after a read of the status port has given the
-// machine its chance to take in keys typed meanwhile.
-bool KeyWaiting() {
-    constexpr uint16_t kBiosData = 0x40, kKbHead = 0x1A, kKbTail = 0x1C, kStatusPort = 0x3DA;
-    platform::In(kStatusPort);
-    return platform::PeekW(kBiosData, kKbHead) != platform::PeekW(kBiosData, kKbTail);
-}
-
 // What both trackings start with: feedback that is off comes back at the
 // new point; a point that did not move needs nothing unless every event counts.
 bool FeedbackToMove() {
@@ -584,7 +574,7 @@ void EnableAbort() {
 void ClearAbortFlag() { abortFlag = 0; }
 
 int16_t CheckAbort() {
-    if (abortOK && !abortFlag && KeyWaiting()) {
+    if (abortOK && !abortFlag && KeyReady()) {
         // Any other key typed during a long drawing is dropped.
         if (getch() == ' ') {
             UnDisplay();

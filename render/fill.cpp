@@ -80,7 +80,7 @@ void Search(int16_t x, int16_t y) {
     int16_t dir;
     while (PopSpan(&dir, &xl, &xr, &y)) {
         // A waiting key stops the search; CheckAbort reads it afterwards.
-        if (kbhit() || fillOvfl) return;
+        if (KeyReady() || fillOvfl) return;
         const int16_t ny = int16_t(y + dir);
         if (ny < FYMIN || ny > FYMAX) continue;
         int16_t a = FIRSTRT(xl, ny);
