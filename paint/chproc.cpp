@@ -18,7 +18,7 @@
 #include "shell/dosfuns.h"
 #include "shell/gconfig.h"
 #include "ui/ctrpan.h"
-#include "ui/menus.h"
+#include "ui/setreq.h"
 #include "ui/pdmenu.h"
 #include "ui/window.h"
 

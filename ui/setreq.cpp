@@ -1,4 +1,4 @@
-#include "ui/menus.h"
+#include "ui/setreq.h"
 
 namespace kalido {
 
