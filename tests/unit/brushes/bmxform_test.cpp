@@ -124,8 +124,8 @@ TEST_F(BMXform, BrushWithMaskGivesTheListedPixels) {
                 ASSERT_EQ(Apply(c, &mask, &mask_out), 1);
                 const Bitmap& got = c.op ? image : image_out;
                 const Bitmap& got_mask = c.op ? mask : mask_out;
-                EXPECT_EQ(Read(got), ColoursOf(c.labels)) << Show(Read(got));
-                EXPECT_EQ(Read(got_mask), MaskOf(c.labels)) << Show(Read(got_mask));
+                EXPECT_EQ(Read(got), ColoursOf(c.labels));
+                EXPECT_EQ(Read(got_mask), MaskOf(c.labels));
                 EXPECT_TRUE(SpareIs(got, xpcol));
                 EXPECT_TRUE(SpareIs(got_mask, 0));
                 EXPECT_EQ(got.xpcol, xpcol);

@@ -6,9 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <string>
+#include <ostream>
 #include <vector>
 
 #include "graphics/bitmap.h"
@@ -32,17 +31,13 @@ struct Grid {
     friend bool operator==(const Grid&, const Grid&) = default;
 };
 
-inline std::string Show(const Grid& g) {
-    std::string s;
-    char buf[8];
+// How a failing check shows a grid: its size, then its rows.
+inline void PrintTo(const Grid& g, std::ostream* os) {
+    *os << g.w << " x " << g.h;
     for (int y = 0; y < g.h; ++y) {
-        for (int x = 0; x < g.w; ++x) {
-            std::snprintf(buf, sizeof buf, "%3d", g.at(x, y));
-            s += buf;
-        }
-        s += '\n';
+        *os << "\n ";
+        for (int x = 0; x < g.w; ++x) *os << ' ' << g.at(x, y);
     }
-    return s;
 }
 
 // Rows of text, one number per pixel.
