@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "brushes/bmrot.h"
 #include "graphics/bitmap.h"
 #include "graphics/cgraph.h"
+#include "paint/sym.h"
 #include "shell/dosfuns.h"
 #include "tests/unit/brushes/brush_fixture.h"
 
@@ -143,6 +145,168 @@ TEST_F(Shear, ShortOfMemoryLeavesTheSource) {
         EXPECT_EQ(BMShearX(&src, &dst, 21, -7), 0) << mode.name;
         EXPECT_TRUE(SnapBM(src) == before);
         EXPECT_EQ(MEMAVAIL(), Paras(21 + 7, 13) - 1);
+        GiveDosMemory(taken);
+    }
+}
+
+class Rotate : public BrushTest {
+protected:
+    // The turn pixel by pixel: the source point of destination pixel (j, i)
+    // straight from the start position and the step vectors.
+    static Grid RefRot(const Grid& src, Fix16 s, Fix16 c, int xpcol) {
+        const int64_t W = src.w, H = src.h;
+        const int64_t as = std::abs(int64_t(s)), ac = std::abs(int64_t(c));
+        const int wide = int((H * as + W * ac + 0x8000) >> 16), high = int((W * as + H * ac + 0x8000) >> 16);
+        const Fix16 w16 = Fix16(W << 16), h16 = Fix16(H << 16);
+        int64_t u, v;
+        if (s >= 0 && c >= 0) {
+            u = -int64_t(lfmult(lfmult(h16, s), c));
+            v = lfmult(lfmult(h16, s), s);
+        } else if (s >= 0) {
+            u = lfmult(lfmult(w16, c), c);
+            v = h16 - int64_t(lfmult(lfmult(w16, s), c));
+        } else if (c >= 0) {
+            u = lfmult(lfmult(w16, s), s);
+            v = lfmult(lfmult(w16, s), c);
+        } else {
+            u = w16 + int64_t(lfmult(lfmult(h16, s), c));
+            v = lfmult(lfmult(h16, c), c);
+        }
+        Grid g(wide, high, xpcol);
+        for (int i = 0; i < high; ++i)
+            for (int j = 0; j < wide; ++j) {
+                const int64_t x = (u + 0x8000 + j * int64_t(c) + i * int64_t(s)) >> 16;
+                const int64_t y = (v + 0x8000 - j * int64_t(s) + i * int64_t(c)) >> 16;
+                if (x >= 0 && x < W && y >= 0 && y < H) g.at(j, i) = src.at(int(x), int(y));
+            }
+        return g;
+    }
+    // The direction of the pointer offset (dx, dy) as the rotation gets it:
+    // 4 dy / L and 4 dx / L with L the integer root of 16 (dx^2 + dy^2).
+    static void Direction(int dx, int dy, Fix16* s, Fix16* c) {
+        const int64_t sq = 16 * (int64_t(dx) * dx + int64_t(dy) * dy);
+        int64_t L = 0;
+        while ((L + 1) * (L + 1) <= sq) ++L;
+        *s = L ? Fix16((int64_t(4 * dy) << 16) / L) : 0;
+        *c = L ? Fix16((int64_t(4 * dx) << 16) / L) : 0x10000;
+    }
+};
+
+// Straight right, down, left and up: the brush unchanged, turned a quarter,
+// a half and three quarters. The half-pixel rounding puts the fill colour
+// in the first column (quarter), first row and column (half) or first row
+// (three quarters), pushing the source's first row or column off.
+TEST_F(Rotate, RightAnglesTurnTheBrush) {
+    for (const auto& mode : kDepths) {
+        Enter(mode);
+        Rng rng(uint32_t(mode.depth) + 50);
+        for (int it = 0; it < 12; ++it) {
+            const int W = rng.In(1, 19), H = rng.In(1, 19), xp = rng.In(0, PixMask());
+            const Grid g = test::Random(rng, W, H, Colours());
+            Bitmap src, dst;
+            Make(&src, g, rng.In(0, PPW - 1), xp);
+            struct Turn {
+                Fix16 s, c;
+                int w, h;
+                std::function<int(int, int)> pix;  // destination (j, i), -1 for the fill
+            };
+            const Turn turns[] = {
+                {0, 0x10000, W, H, [&](int j, int i) { return g.at(j, i); }},
+                {0x10000, 0, H, W, [&](int j, int i) { return j ? g.at(i, H - j) : -1; }},
+                {0, -0x10000, W, H, [&](int j, int i) { return i && j ? g.at(W - j, H - i) : -1; }},
+                {-0x10000, 0, H, W, [&](int j, int i) { return i ? g.at(W - i, j) : -1; }},
+            };
+            for (const Turn& t : turns) {
+                SCOPED_TRACE(testing::Message() << mode.name << " " << W << "x" << H << " s " << t.s << " c " << t.c);
+                ASSERT_EQ(BMRot(&src, &dst, t.s, t.c), 1);
+                ASSERT_EQ(dst.w, t.w);
+                ASSERT_EQ(dst.h, t.h);
+                Grid want(t.w, t.h);
+                for (int i = 0; i < t.h; ++i)
+                    for (int j = 0; j < t.w; ++j) want.at(j, i) = t.pix(j, i) < 0 ? xp : t.pix(j, i);
+                EXPECT_EQ(Read(dst), want);
+                EXPECT_TRUE(SpareIs(dst, xp));
+                EXPECT_EQ(dst.xpcol, xp);
+            }
+        }
+    }
+}
+
+TEST_F(Rotate, SizesOfTheTurnedBox) {
+    struct Case {
+        int dx, dy, W, H, w, h;
+    };
+    const Case cases[] = {
+        {100, 100, 10, 10, 14, 14},  // s = c = 46397 / 65536
+        {1, 1, 10, 10, 16, 16},      // L = 5: s = c = 0.8
+        {5, 0, 30, 7, 30, 7},        {0, 9, 30, 7, 7, 30},
+        {-100, 100, 20, 10, 21, 21}, {100, -50, 40, 2, 37, 20},
+    };
+    Enter(test::kCga4);
+    for (const Case& c : cases) {
+        Fix16 s, co;
+        Direction(c.dx, c.dy, &s, &co);
+        Bitmap src, dst;
+        Make(&src, Grid(c.W, c.H, 1));
+        ASSERT_EQ(BMRot(&src, &dst, s, co), 1);
+        EXPECT_EQ(dst.w, c.w) << c.dx << ", " << c.dy;
+        EXPECT_EQ(dst.h, c.h) << c.dx << ", " << c.dy;
+    }
+}
+
+TEST_F(Rotate, MatchesPerPixelReference) {
+    for (const auto& mode : kDepths) {
+        Enter(mode);
+        Rng rng(uint32_t(mode.depth) + 60);
+        for (int it = 0; it < 150; ++it) {
+            const int W = rng.In(1, 33), H = rng.In(1, 25);
+            Fix16 s, c;
+            Direction(rng.In(-200, 200), rng.In(-200, 200), &s, &c);
+            SCOPED_TRACE(testing::Message() << mode.name << " it " << it << ": " << W << "x" << H << " s " << s
+                                            << " c " << c);
+            const Grid g = test::Random(rng, W, H, Colours());
+            const int xp = rng.In(0, PixMask());
+            const uint16_t free_before = MEMAVAIL();
+            Bitmap src, dst;
+            Make(&src, g, rng.In(0, PPW - 1), xp);
+            const Snapshot before = SnapBM(src);
+            ASSERT_EQ(BMRot(&src, &dst, s, c), 1);
+            EXPECT_EQ(Read(dst), RefRot(g, s, c, xp));
+            EXPECT_TRUE(SpareIs(dst, xp));
+            EXPECT_TRUE(SnapBM(src) == before) << "the source changed";
+            FreeBitmap(&dst);
+            FreeBitmap(&src);
+            EXPECT_EQ(MEMAVAIL(), free_before);
+        }
+    }
+}
+
+// Directions nothing sensible gives: no size at all, or sizes no bitmap
+// can have. Refused, nothing allocated.
+TEST_F(Rotate, AbsurdDirectionsFail) {
+    Enter(test::kTandy);
+    Bitmap src, dst;
+    Make(&src, Grid(9, 9, 3));
+    const uint16_t free_before = MEMAVAIL();
+    const Fix16 cases[][2] = {{0, 0}, {INT32_MIN, INT32_MIN}, {INT32_MAX, 0}, {0x7FFF0000, 0x7FFF0000}, {0x1000000, 0x1000000}};
+    for (const auto& sc : cases) EXPECT_EQ(BMRot(&src, &dst, sc[0], sc[1]), 0) << sc[0] << ", " << sc[1];
+    EXPECT_EQ(dst.seg, 0);
+    EXPECT_EQ(MEMAVAIL(), free_before);
+}
+
+TEST_F(Rotate, ShortOfMemoryLeavesTheSource) {
+    for (const auto& mode : kDepths) {
+        Enter(mode);
+        Rng rng(9);
+        Bitmap src, dst;
+        Make(&src, test::Random(rng, 30, 20, Colours()), 1, 2);
+        const Snapshot before = SnapBM(src);
+        Fix16 s, c;
+        Direction(100, 100, &s, &c);
+        const std::vector<uint16_t> taken = LeaveDosMemory(uint16_t(Paras(35, 35) - 1));
+        EXPECT_EQ(BMRot(&src, &dst, s, c), 0) << mode.name;
+        EXPECT_TRUE(SnapBM(src) == before);
+        EXPECT_EQ(MEMAVAIL(), Paras(35, 35) - 1);
         GiveDosMemory(taken);
     }
 }
