@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "brushes/bmxform.h"
+#include "graphics/gr.h"
 #include "graphics/rop.h"
 #include "render/conic.h"
 
@@ -48,10 +49,17 @@ void BendPoint(int16_t x, int16_t y) {
     }
     if (x < 0 || x >= d->w || y < 0 || y + s->h > d->h) return;
     const int32_t col = s->align + int32_t(int64_t(s->w) * k / npts);
+    // The bent brush is ours and plain; the source may lie anywhere.
+    const bool plain = !IsRowTable(s->ytab);
+    const int32_t from_stride = 2 * s->wpl, to_stride = 2 * d->wpl;
     ForDepth([&](auto depth) {
         using D = decltype(depth);
-        for (int16_t r = 0; r < s->h; ++r)
-            D::Put(BMRowPtr(d, int16_t(y + r)), x, D::Get(BMRowPtr(s, r), col));
+        const uint8_t* from = BMRowPtr(s, 0);
+        uint8_t* to = BMRowPtr(d, y);
+        for (int16_t r = 0; r < s->h; ++r, to += to_stride) {
+            const uint8_t* row = plain ? from + r * from_stride : BMRowPtr(s, r);
+            D::Put(to, x, D::Get(row, col));
+        }
     });
 }
 
