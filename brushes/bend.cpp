@@ -34,8 +34,8 @@ void findMinMax(int16_t x, int16_t y) {
 }
 
 // Second walk: the k-th point of n carries source row (column) k H / n.
-// A walk the user cut short may give more points than the first one
-// counted; those carry nothing.
+// When the user cuts one of the walks short the two need not agree; points
+// past the first walk's count carry nothing.
 void BendPoint(int16_t x, int16_t y) {
     const int32_t k = ipt++;
     if (k >= npts) return;
@@ -66,7 +66,7 @@ void BendPoint(int16_t x, int16_t y) {
 }  // namespace
 
 int16_t BMBend(const Bitmap* src, Bitmap* dst, const Point* pts, int16_t horiz) {
-    if (!src->seg || src->w < 1 || src->h < 1) return 0;
+    if (!HasPixels(src)) return 0;
     npts = 0;
     Curve(pts, findMinMax);
     const int32_t bw = maxx - minx + 1, bh = maxy - miny + 1;

@@ -14,8 +14,6 @@ namespace {
 // must not keep it, or the next allocation would free or share it.
 Bitmap scratch;
 
-bool HasPixels(const Bitmap* bm) { return bm->seg != 0 && bm->w > 0 && bm->h > 0; }
-
 // The scratch bitmap's pixels become bm's.
 void TakeScratch(Bitmap* bm) {
     DupBitmap(&scratch, bm);
@@ -98,13 +96,13 @@ int16_t BMStrXY(const Bitmap* src, Bitmap* dst, int16_t w, int16_t h) {
 }
 
 int16_t BMFlipX(Bitmap* bm) {
-    if (!HasPixels(bm) || !BMStrXY(bm, &scratch, int16_t(-bm->w), bm->h)) return DropScratch();
+    if (!BMStrXY(bm, &scratch, int16_t(-bm->w), bm->h)) return DropScratch();
     TakeScratch(bm);
     return 1;
 }
 
 int16_t BMFlipY(Bitmap* bm) {
-    if (!HasPixels(bm) || !BMStrXY(bm, &scratch, bm->w, int16_t(-bm->h))) return DropScratch();
+    if (!BMStrXY(bm, &scratch, bm->w, int16_t(-bm->h))) return DropScratch();
     TakeScratch(bm);
     return 1;
 }

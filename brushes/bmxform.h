@@ -26,8 +26,13 @@ int16_t BMFlipY(Bitmap* bm);
 // column. 1/0.
 int16_t BMRot90(Bitmap* bm);
 
-// --- what the brush transforms share: pixel access with the depth fixed at
-// compile time, so that the inner loops shift by constants.
+// --- what the brush transforms share
+
+// bm has memory and at least one pixel: something to transform.
+inline bool HasPixels(const Bitmap* bm) { return bm->seg != 0 && bm->w > 0 && bm->h > 0; }
+
+// Pixel access with the depth fixed at compile time, so that the inner
+// loops shift by constants.
 
 template <int kLgRes>
 struct Depth {

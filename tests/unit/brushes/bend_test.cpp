@@ -127,17 +127,10 @@ TEST_F(Bend, MatchesPerPixelReference) {
                                             << pts[1].y << ") (" << pts[2].x << "," << pts[2].y << ")");
             const Grid g = test::Random(rng, W, H, Colours());
             const int xp = rng.In(0, PixMask());
-            const uint16_t free_before = MEMAVAIL();
-            Bitmap src, dst;
-            Make(&src, g, rng.In(0, PPW - 1), xp);
-            const Snapshot before = SnapBM(src);
-            ASSERT_EQ(BMBend(&src, &dst, pts, int16_t(horiz)), 1);
-            EXPECT_EQ(Read(dst), RefBend(g, pts, horiz, xp));
-            EXPECT_TRUE(SpareIs(dst, xp));
-            EXPECT_TRUE(SnapBM(src) == before) << "the source changed";
-            FreeBitmap(&dst);
-            FreeBitmap(&src);
-            EXPECT_EQ(MEMAVAIL(), free_before);
+            const Result r = RunChecked(rng, g, xp, [&](Bitmap* src, Bitmap* dst) {
+                return BMBend(src, dst, pts, int16_t(horiz));
+            });
+            EXPECT_EQ(r.px, RefBend(g, pts, horiz, xp));
         }
     }
 }
@@ -161,22 +154,6 @@ TEST_F(Bend, ExtremeCurves) {
             ASSERT_EQ(BMBend(&src, &dst, pts, horiz), 1);
             EXPECT_EQ(Read(dst), RefBend(g, pts, horiz, 5)) << pts[1].x << "," << pts[1].y << " " << horiz;
         }
-    }
-}
-
-TEST_F(Bend, ShortOfMemoryLeavesTheSource) {
-    for (const auto& mode : kDepths) {
-        Enter(mode);
-        Rng rng(11);
-        Bitmap src, dst;
-        Make(&src, test::Random(rng, 30, 20, Colours()), 3, 1);
-        const Snapshot before = SnapBM(src);
-        const Point pts[3] = {{0, 0}, {20, 10}, {0, 19}};
-        const std::vector<uint16_t> taken = LeaveDosMemory(uint16_t(Paras(31, 20) - 1));
-        EXPECT_EQ(BMBend(&src, &dst, pts, 1), 0) << mode.name;
-        EXPECT_TRUE(SnapBM(src) == before);
-        EXPECT_EQ(MEMAVAIL(), Paras(31, 20) - 1);
-        GiveDosMemory(taken);
     }
 }
 

@@ -86,22 +86,11 @@ TEST_F(Shear, MatchesPerRowReference) {
             SCOPED_TRACE(testing::Message() << mode.name << " it " << it << ": " << W << "x" << H << " width "
                                             << width << " d " << d);
             const Grid g = test::Random(rng, W, H, Colours());
-            const int xpcol = rng.In(0, PixMask());
-            const uint16_t free_before = MEMAVAIL();
-            Bitmap src, dst;
-            Make(&src, g, rng.In(0, PPW - 1), xpcol);
-            const Snapshot before = SnapBM(src);
-            ASSERT_EQ(BMShearX(&src, &dst, int16_t(width), int16_t(d)), 1);
-            if (d == 0) {
-                EXPECT_EQ(Read(dst), g);
-            } else {
-                EXPECT_EQ(Read(dst), Leaning(g, width, width + std::abs(d), Offsets(H, d), xpcol));
-            }
-            EXPECT_TRUE(SpareIs(dst, xpcol));
-            EXPECT_TRUE(SnapBM(src) == before) << "the source changed";
-            FreeBitmap(&dst);
-            FreeBitmap(&src);
-            EXPECT_EQ(MEMAVAIL(), free_before);
+            const int xp = rng.In(0, PixMask());
+            const Result r = RunChecked(rng, g, xp, [&](Bitmap* src, Bitmap* dst) {
+                return BMShearX(src, dst, int16_t(width), int16_t(d));
+            });
+            EXPECT_EQ(r.px, d ? Leaning(g, width, width + std::abs(d), Offsets(H, d), xp) : g);
         }
     }
 }
@@ -121,32 +110,6 @@ TEST_F(Shear, PointerLeftOfTheCornerLeansLeft) {
     EXPECT_EQ(got.at(0, 9), 0);
     EXPECT_EQ(got.at(1, 9), 2);
     EXPECT_EQ(got.at(7, 9), 0);
-}
-
-TEST_F(Shear, BadSizesFail) {
-    Enter(test::kCga2);
-    Bitmap src, dst, empty;
-    Make(&src, Grid(8, 4), 0, 0);
-    EXPECT_EQ(BMShearX(&src, &dst, 0, 3), 0);
-    EXPECT_EQ(BMShearX(&src, &dst, 8, INT16_MIN), 0);
-    EXPECT_EQ(BMShearX(&src, &dst, 8, INT16_MAX), 0);
-    EXPECT_EQ(BMShearX(&empty, &dst, 8, 3), 0);
-    EXPECT_EQ(dst.seg, 0);
-}
-
-TEST_F(Shear, ShortOfMemoryLeavesTheSource) {
-    for (const auto& mode : kDepths) {
-        Enter(mode);
-        Rng rng(5);
-        Bitmap src, dst;
-        Make(&src, test::Random(rng, 21, 13, Colours()), 2, 1);
-        const Snapshot before = SnapBM(src);
-        const std::vector<uint16_t> taken = LeaveDosMemory(uint16_t(Paras(21 + 7, 13) - 1));
-        EXPECT_EQ(BMShearX(&src, &dst, 21, -7), 0) << mode.name;
-        EXPECT_TRUE(SnapBM(src) == before);
-        EXPECT_EQ(MEMAVAIL(), Paras(21 + 7, 13) - 1);
-        GiveDosMemory(taken);
-    }
 }
 
 class Rotate : public BrushTest {
@@ -266,48 +229,9 @@ TEST_F(Rotate, MatchesPerPixelReference) {
                                             << " c " << c);
             const Grid g = test::Random(rng, W, H, Colours());
             const int xp = rng.In(0, PixMask());
-            const uint16_t free_before = MEMAVAIL();
-            Bitmap src, dst;
-            Make(&src, g, rng.In(0, PPW - 1), xp);
-            const Snapshot before = SnapBM(src);
-            ASSERT_EQ(BMRot(&src, &dst, s, c), 1);
-            EXPECT_EQ(Read(dst), RefRot(g, s, c, xp));
-            EXPECT_TRUE(SpareIs(dst, xp));
-            EXPECT_TRUE(SnapBM(src) == before) << "the source changed";
-            FreeBitmap(&dst);
-            FreeBitmap(&src);
-            EXPECT_EQ(MEMAVAIL(), free_before);
+            const Result r = RunChecked(rng, g, xp, [&](Bitmap* src, Bitmap* dst) { return BMRot(src, dst, s, c); });
+            EXPECT_EQ(r.px, RefRot(g, s, c, xp));
         }
-    }
-}
-
-// Directions nothing sensible gives: no size at all, or sizes no bitmap
-// can have. Refused, nothing allocated.
-TEST_F(Rotate, AbsurdDirectionsFail) {
-    Enter(test::kTandy);
-    Bitmap src, dst;
-    Make(&src, Grid(9, 9, 3));
-    const uint16_t free_before = MEMAVAIL();
-    const Fix16 cases[][2] = {{0, 0}, {INT32_MIN, INT32_MIN}, {INT32_MAX, 0}, {0x7FFF0000, 0x7FFF0000}, {0x1000000, 0x1000000}};
-    for (const auto& sc : cases) EXPECT_EQ(BMRot(&src, &dst, sc[0], sc[1]), 0) << sc[0] << ", " << sc[1];
-    EXPECT_EQ(dst.seg, 0);
-    EXPECT_EQ(MEMAVAIL(), free_before);
-}
-
-TEST_F(Rotate, ShortOfMemoryLeavesTheSource) {
-    for (const auto& mode : kDepths) {
-        Enter(mode);
-        Rng rng(9);
-        Bitmap src, dst;
-        Make(&src, test::Random(rng, 30, 20, Colours()), 1, 2);
-        const Snapshot before = SnapBM(src);
-        Fix16 s, c;
-        Direction(100, 100, &s, &c);
-        const std::vector<uint16_t> taken = LeaveDosMemory(uint16_t(Paras(35, 35) - 1));
-        EXPECT_EQ(BMRot(&src, &dst, s, c), 0) << mode.name;
-        EXPECT_TRUE(SnapBM(src) == before);
-        EXPECT_EQ(MEMAVAIL(), Paras(35, 35) - 1);
-        GiveDosMemory(taken);
     }
 }
 

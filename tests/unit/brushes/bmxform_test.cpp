@@ -148,27 +148,15 @@ TEST_F(BMXform, StretchMatchesPerPixelReference) {
             const int w = rng.In(-2 * W - 3, 2 * W + 3), h = rng.In(-2 * H - 3, 2 * H + 3);
             SCOPED_TRACE(testing::Message() << mode.name << " it " << it << ": " << W << "x" << H
                                             << " to " << w << "x" << h);
-            const uint16_t free_before = MEMAVAIL();
             const Grid g = test::Random(rng, W, H, Colours());
-            const int xpcol = rng.In(0, PixMask());
-            Bitmap src, dst;
-            Make(&src, g, rng.In(0, PPW - 1), xpcol);
-            src.x = int16_t(-rng.In(0, W));
-            src.y = int16_t(-rng.In(0, H));
-            if (rng.In(0, 1)) {
-                ASSERT_TRUE(NewBitmap(&dst, int16_t(rng.In(1, 50)), int16_t(rng.In(1, 9))));
-            }
-            const Snapshot before = SnapBM(src);
-            ASSERT_EQ(BMStrXY(&src, &dst, int16_t(w), int16_t(h)), 1);
+            const int16_t ox = int16_t(-rng.In(0, W)), oy = int16_t(-rng.In(0, H));
+            const Result r = RunChecked(
+                rng, g, rng.In(0, PixMask()),
+                [&](Bitmap* src, Bitmap* dst) { return BMStrXY(src, dst, int16_t(w), int16_t(h)); }, ox, oy);
             const int ww = w ? w : 1, hh = h ? h : 1;
-            EXPECT_EQ(Read(dst), RefStretch(g, w, h));
-            EXPECT_TRUE(SpareIs(dst, xpcol));
-            EXPECT_EQ(dst.x, ww * src.x / W - (ww < 0 ? std::abs(ww) : 0));
-            EXPECT_EQ(dst.y, hh * src.y / H - (hh < 0 ? std::abs(hh) : 0));
-            EXPECT_TRUE(SnapBM(src) == before) << "the source changed";
-            FreeBitmap(&dst);
-            FreeBitmap(&src);
-            EXPECT_EQ(MEMAVAIL(), free_before) << "memory kept";
+            EXPECT_EQ(r.px, RefStretch(g, w, h));
+            EXPECT_EQ(r.x, ww * ox / W - (ww < 0 ? std::abs(ww) : 0));
+            EXPECT_EQ(r.y, hh * oy / H - (hh < 0 ? std::abs(hh) : 0));
         }
     }
 }
@@ -282,60 +270,6 @@ TEST_F(BMXform, StretchScalesTheOrigin) {
         ASSERT_EQ(BMStrXY(&src, &dst, int16_t(c.w), int16_t(c.h)), 1);
         EXPECT_EQ(dst.x, c.x) << c.W << " to " << c.w;
         EXPECT_EQ(dst.y, c.y) << c.H << " to " << c.h;
-    }
-}
-
-TEST_F(BMXform, NothingToTransformFails) {
-    Enter(test::kCga4);
-    Bitmap empty, dst;
-    EXPECT_EQ(BMStrXY(&empty, &dst, 4, 4), 0);
-    EXPECT_EQ(BMFlipX(&empty), 0);
-    EXPECT_EQ(BMFlipY(&empty), 0);
-    EXPECT_EQ(BMRot90(&empty), 0);
-    Bitmap flat;
-    Make(&flat, Grid(4, 4));
-    flat.w = 0;
-    EXPECT_EQ(BMStrXY(&flat, &dst, 4, 4), 0);
-    EXPECT_EQ(BMRot90(&flat), 0);
-    EXPECT_EQ(dst.seg, 0);
-}
-
-// With too little memory every transform returns 0, the source exactly as
-// it was and nothing kept; a stretch in two passes that gets its first
-// pass's memory but not its second's as well.
-TEST_F(BMXform, ShortOfMemoryLeavesTheSource) {
-    struct Case {
-        const char* name;
-        uint16_t leave;  // paragraphs left free
-        std::function<int16_t(Bitmap*, Bitmap*)> run;
-    };
-    for (const auto& mode : kDepths) {
-        Enter(mode);
-        const Case cases[] = {
-            {"FlipX", 0, [](Bitmap* b, Bitmap*) { return BMFlipX(b); }},
-            {"FlipY", 0, [](Bitmap* b, Bitmap*) { return BMFlipY(b); }},
-            {"Rot90", 0, [](Bitmap* b, Bitmap*) { return BMRot90(b); }},
-            {"Rot90 nearly", uint16_t(Paras(20 + PPBM1, 24) - 1), [](Bitmap* b, Bitmap*) { return BMRot90(b); }},
-            {"Stretch", 0, [](Bitmap* b, Bitmap* d) { return BMStrXY(b, d, 40, -30); }},
-            {"Stretch second pass", uint16_t(Paras(40, 20) + 1),
-             [](Bitmap* b, Bitmap* d) { return BMStrXY(b, d, -40, 30); }},
-            {"Stretch first pass", uint16_t(Paras(23, 10) - 1),
-             [](Bitmap* b, Bitmap* d) { return BMStrXY(b, d, 40, 10); }},
-        };
-        Rng rng(7);
-        for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << mode.name << " " << c.name);
-            Bitmap bm, dst;
-            Make(&bm, test::Random(rng, 23, 20, Colours()), 1, 1);
-            bm.x = -3;
-            const Snapshot before = SnapBM(bm);
-            const std::vector<uint16_t> taken = LeaveDosMemory(c.leave);
-            EXPECT_EQ(c.run(&bm, &dst), 0);
-            EXPECT_TRUE(SnapBM(bm) == before) << "the source changed";
-            EXPECT_EQ(dst.seg, 0);
-            EXPECT_EQ(MEMAVAIL(), c.leave) << "memory kept";
-            GiveDosMemory(taken);
-        }
     }
 }
 

@@ -109,6 +109,41 @@ protected:
         return Snapshot{bm, Snap(bm.seg, bm.off, uint32_t(2 * bm.wpl * bm.h))};
     }
 
+    // What a transform made: its pixels and its origin.
+    struct Result {
+        Grid px;
+        int16_t x = 0, y = 0;
+    };
+    // op(&src, &dst) with src holding g at a random phase, transparent colour
+    // xp and origin (ox, oy), dst perhaps holding memory of another size
+    // already. It must succeed, leave src as it was, give the result's spare
+    // pixels the colour xp, and keep no memory once both are freed.
+    template <typename Op>
+    Result RunChecked(Rng& rng, const Grid& g, int xp, Op op, int16_t ox = 0, int16_t oy = 0) {
+        const uint16_t free_before = MEMAVAIL();
+        Bitmap src, dst;
+        Make(&src, g, rng.In(0, PPW - 1), xp);
+        src.x = ox;
+        src.y = oy;
+        if (rng.In(0, 1)) {
+            EXPECT_TRUE(NewBitmap(&dst, int16_t(rng.In(1, 50)), int16_t(rng.In(1, 9))));
+        }
+        const Snapshot before = SnapBM(src);
+        Result r;
+        if (op(&src, &dst) != 1) {
+            ADD_FAILURE() << "the transform failed";
+        } else {
+            r = Result{Read(dst), dst.x, dst.y};
+            EXPECT_TRUE(SpareIs(dst, xp));
+            EXPECT_EQ(dst.xpcol, xp);
+        }
+        EXPECT_TRUE(SnapBM(src) == before) << "the source changed";
+        FreeBitmap(&dst);
+        FreeBitmap(&src);
+        EXPECT_EQ(MEMAVAIL(), free_before) << "memory kept";
+        return r;
+    }
+
     // Takes DOS memory until the largest block left is `paras` paragraphs.
     static std::vector<uint16_t> LeaveDosMemory(uint16_t paras) {
         std::vector<uint16_t> taken = TakeDosMemory();
