@@ -66,7 +66,7 @@ void BendPoint(int16_t x, int16_t y) {
 }  // namespace
 
 int16_t BMBend(const Bitmap* src, Bitmap* dst, const Point* pts, int16_t horiz) {
-    if (!HasPixels(src)) return 0;
+    if (!BMHasPixels(src)) return 0;
     npts = 0;
     Curve(pts, findMinMax);
     const int32_t bw = maxx - minx + 1, bh = maxy - miny + 1;

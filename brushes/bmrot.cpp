@@ -17,7 +17,7 @@ Fix16 Times(int16_t n, Fix16 f) { return lfmult(Fix16(n) << 16, f); }
 }  // namespace
 
 int16_t BMRot(const Bitmap* src, Bitmap* dst, Fix16 s, Fix16 c) {
-    if (!HasPixels(src)) return 0;
+    if (!BMHasPixels(src)) return 0;
     const int16_t W = src->w, H = src->h;
     const int64_t as = std::abs(int64_t(s)), ac = std::abs(int64_t(c));
     // The turned box, rounded to whole pixels; wider than a bitmap can be
@@ -75,7 +75,7 @@ int16_t BMRot(const Bitmap* src, Bitmap* dst, Fix16 s, Fix16 c) {
 }
 
 int16_t BMShearX(const Bitmap* src, Bitmap* dst, int16_t width, int16_t d) {
-    if (!HasPixels(src) || width < 1) return 0;
+    if (!BMHasPixels(src) || width < 1) return 0;
     if (d == 0) return CopyBitmap(src, dst);
     const int32_t lean = std::abs(int32_t(d)), wide = width + lean, H = src->h;
     if (wide > INT16_MAX || !NewBitmap(dst, int16_t(wide), src->h)) return 0;

@@ -67,7 +67,7 @@ int16_t VertPass(const Bitmap* src, Bitmap* dst, int32_t h) {
 }  // namespace
 
 int16_t BMStrXY(const Bitmap* src, Bitmap* dst, int16_t w, int16_t h) {
-    if (!HasPixels(src)) return 0;
+    if (!BMHasPixels(src)) return 0;
     if (w == 0) w = 1;
     if (h == 0) h = 1;
     const int16_t W = src->w, H = src->h, ox = src->x, oy = src->y;
@@ -108,7 +108,7 @@ int16_t BMFlipY(Bitmap* bm) {
 }
 
 int16_t BMRot90(Bitmap* bm) {
-    if (!HasPixels(bm)) return 0;
+    if (!BMHasPixels(bm)) return 0;
     const int16_t W = bm->w, H = bm->h;
     // Room for whole source bytes turned: the last byte of a row makes PPB
     // rows even where the row ends sooner.

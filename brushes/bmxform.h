@@ -1,7 +1,7 @@
 // Brush transforms at the bitmap level: stretch, mirror, quarter turn.
-// Each builds its result in fresh memory and touches the source only once
-// the result is complete, so a transform that runs out of memory returns 0
-// and leaves the source exactly as it was. Source pixels are read at the
+// Each builds its result apart from the source and touches the source only
+// once the result is complete, so a transform that runs out of memory
+// returns 0 and leaves the source exactly as it was. Source pixels are read at the
 // source's pixel phase; results start at phase 0 unless a whole-row copy
 // keeps the source's.
 #pragma once
@@ -29,7 +29,7 @@ int16_t BMRot90(Bitmap* bm);
 // --- what the brush transforms share
 
 // bm has memory and at least one pixel: something to transform.
-inline bool HasPixels(const Bitmap* bm) { return bm->seg != 0 && bm->w > 0 && bm->h > 0; }
+inline bool BMHasPixels(const Bitmap* bm) { return bm->seg != 0 && bm->w > 0 && bm->h > 0; }
 
 // Pixel access with the depth fixed at compile time, so that the inner
 // loops shift by constants.

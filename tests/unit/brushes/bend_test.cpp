@@ -1,6 +1,6 @@
 // Bending brush bitmaps along the curve tool's curve, in every depth: the
 // straight curve gives the brush back, bowed ones against a per-pixel
-// reference built on the same curve walk, the extremes, and short memory.
+// reference built on the same curve walk, and the extremes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,7 +11,6 @@
 #include "graphics/box.h"
 #include "graphics/cgraph.h"
 #include "render/conic.h"
-#include "shell/dosfuns.h"
 #include "tests/unit/brushes/brush_fixture.h"
 
 namespace kalido {

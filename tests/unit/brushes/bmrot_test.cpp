@@ -1,6 +1,6 @@
 // Rotation and shear of brush bitmaps in every depth: literal results for
 // the angles and leans that matter, random brushes against a per-pixel
-// reference, the extremes, and both short of memory.
+// reference, and the extremes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,7 +12,6 @@
 #include "graphics/bitmap.h"
 #include "graphics/cgraph.h"
 #include "paint/sym.h"
-#include "shell/dosfuns.h"
 #include "tests/unit/brushes/brush_fixture.h"
 
 namespace kalido {

@@ -1,13 +1,11 @@
 // Stretch, mirrors and the quarter turn of brush bitmaps, in every depth and
 // at every pixel phase: a small brush with a mask against literal results,
-// random brushes against a per-pixel reference, chains that must come back
-// to where they started, and every transform short of memory.
+// random brushes against a per-pixel reference, and chains that must come
+// back to where they started.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
-#include <vector>
 
 #include "brushes/bmxform.h"
 #include "graphics/bitmap.h"
