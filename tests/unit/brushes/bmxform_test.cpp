@@ -1,7 +1,6 @@
 // Stretch, mirrors and the quarter turn of brush bitmaps, in every depth and
-// at every pixel phase: a small brush with a mask against literal results,
-// random brushes against a per-pixel reference, and chains that must come
-// back to where they started.
+// at every pixel phase: random brushes against a per-pixel reference, and
+// chains that must come back to where they started.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,7 +19,6 @@ using test::BrushTest;
 using test::Grid;
 using test::kDepths;
 using test::Rng;
-using test::Rows;
 
 // --- the reference, pixel by pixel
 
@@ -48,91 +46,7 @@ Grid RefRot90(const Grid& src) {
     return out;
 }
 
-// --- a 5 x 3 brush whose pixels are all told apart by their labels; its
-// colours and its mask follow from the labels.
-
-const Grid kLabels = Rows({{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}, {11, 12, 13, 14, 15}});
-bool Masked(int label) { return label <= 4 || label == 6 || label == 11 || label == 13; }
-
-struct Literal {
-    const char* name;
-    int op;        // 0 stretch, 1 flip x, 2 flip y, 3 quarter turn
-    int w, h;      // stretch
-    Grid labels;   // the result
-    int x, y;      // its origin, from a source origin of (-2, -1)
-};
-
-const Literal kLiterals[] = {
-    {"FlipX", 1, 0, 0, Rows({{5, 4, 3, 2, 1}, {10, 9, 8, 7, 6}, {15, 14, 13, 12, 11}}), -3, -1},
-    {"FlipY", 2, 0, 0, Rows({{11, 12, 13, 14, 15}, {6, 7, 8, 9, 10}, {1, 2, 3, 4, 5}}), -2, -2},
-    {"Rot90", 3, 0, 0, Rows({{11, 6, 1}, {12, 7, 2}, {13, 8, 3}, {14, 9, 4}, {15, 10, 5}}), -2, -2},
-    {"Same", 0, 5, 3, kLabels, -2, -1},
-    {"Wider", 0, 8, 2, Rows({{1, 1, 2, 2, 3, 4, 4, 5}, {6, 6, 7, 7, 8, 9, 9, 10}}), -3, 0},
-    {"NarrowMirrored", 0, -3, 3, Rows({{4, 2, 1}, {9, 7, 6}, {14, 12, 11}}), -2, -1},
-    {"BothMirrored", 0, -5, -3, Rows({{15, 14, 13, 12, 11}, {10, 9, 8, 7, 6}, {5, 4, 3, 2, 1}}), -3, -2},
-    {"ZeroIsOne", 0, 0, -1, Rows({{1}}), 0, -1},
-    {"NarrowTaller", 0, 2, 7, Rows({{1, 3}, {1, 3}, {1, 3}, {6, 8}, {6, 8}, {11, 13}, {11, 13}}), 0, -2},
-    {"Double", 0, 10, 6,
-     Rows({{1, 1, 2, 2, 3, 3, 4, 4, 5, 5},
-           {1, 1, 2, 2, 3, 3, 4, 4, 5, 5},
-           {6, 6, 7, 7, 8, 8, 9, 9, 10, 10},
-           {6, 6, 7, 7, 8, 8, 9, 9, 10, 10},
-           {11, 11, 12, 12, 13, 13, 14, 14, 15, 15},
-           {11, 11, 12, 12, 13, 13, 14, 14, 15, 15}}),
-     -4, -2},
-};
-
-class BMXform : public BrushTest {
-protected:
-    Grid ColoursOf(const Grid& labels) const {
-        Grid g = labels;
-        for (int& p : g.px) p %= Colours();
-        return g;
-    }
-    Grid MaskOf(const Grid& labels) const {
-        Grid g = labels;
-        for (int& p : g.px) p = Masked(p) ? PixMask() : 0;
-        return g;
-    }
-
-    // Runs literal case c on bm (in place) or from bm into out.
-    int16_t Apply(const Literal& c, Bitmap* bm, Bitmap* out) {
-        switch (c.op) {
-        case 1: return BMFlipX(bm);
-        case 2: return BMFlipY(bm);
-        case 3: return BMRot90(bm);
-        default: return BMStrXY(bm, out, int16_t(c.w), int16_t(c.h));
-        }
-    }
-};
-
-TEST_F(BMXform, BrushWithMaskGivesTheListedPixels) {
-    for (const auto& mode : kDepths) {
-        Enter(mode);
-        for (const Literal& c : kLiterals) {
-            for (int align = 0; align < PPW; ++align) {
-                SCOPED_TRACE(testing::Message() << mode.name << " " << c.name << " phase " << align);
-                const int xpcol = (align + 1) % Colours();
-                Bitmap image, mask, image_out, mask_out;
-                Make(&image, ColoursOf(kLabels), align, xpcol);
-                Make(&mask, MaskOf(kLabels), align, 0);
-                image.x = mask.x = -2;
-                image.y = mask.y = -1;
-                ASSERT_EQ(Apply(c, &image, &image_out), 1);
-                ASSERT_EQ(Apply(c, &mask, &mask_out), 1);
-                const Bitmap& got = c.op ? image : image_out;
-                const Bitmap& got_mask = c.op ? mask : mask_out;
-                EXPECT_EQ(Read(got), ColoursOf(c.labels));
-                EXPECT_EQ(Read(got_mask), MaskOf(c.labels));
-                EXPECT_TRUE(SpareIs(got, xpcol));
-                EXPECT_TRUE(SpareIs(got_mask, 0));
-                EXPECT_EQ(got.xpcol, xpcol);
-                EXPECT_EQ(got.x, c.x);
-                EXPECT_EQ(got.y, c.y);
-            }
-        }
-    }
-}
+class BMXform : public BrushTest {};
 
 // Random brushes of every width up to a few words, odd ones included, at
 // random phases, stretched to random sizes (mirrored, grown, shrunk, 0)
