@@ -1,0 +1,9 @@
+#include "ui/menus.h"
+
+namespace kalido {
+
+void DoFillReq() {}
+
+void DispAvailMem() {}
+
+}  // namespace kalido
