@@ -1,5 +1,7 @@
 #include "paint/modes.h"
 
+#include "brushes/bend.h"
+#include "brushes/bmrot.h"
 #include "brushes/brxform.h"
 #include "graphics/cgraph.h"
 #include "graphics/gr.h"
@@ -27,9 +29,8 @@ namespace kalido {
 
 namespace {
 
-// TODO: the text tool and the brush rotation, shear and bend modes name
-// their set-ups here once they exist; until then entering them leaves every
-// slot empty.
+// TODO: the text tool names its set-ups here once it exists; until then
+// entering its modes leaves every slot empty.
 void NotYet(int16_t) {}
 
 constexpr uint16_t PERM = IM_PERM, NOGRID = IM_NOGRID, FILLED = IM_FILLED, OWNDO = IM_OWNDO,
@@ -61,8 +62,8 @@ const IModeDesc imodes[kNumModes] = {
     {FILLED | OWNDO | NOPERM, 1, 0, 1, NONE, IMSymCent},
     {NOGRID | FILLED | OWNDO | NOPERM, 6, 0, 1, NONE, IMReadPix},
     {OWNDO | NOPERM, 5, 0, 1, NONE, IMStrBrush},
-    {NOGRID | OWNDO | NOPERM, 1, 0, 1, NONE, NotYet},
-    {OWNDO | NOPERM, 1, 0, 1, NONE, NotYet},
+    {NOGRID | OWNDO | NOPERM, 1, 0, 1, NONE, IMRotBrush},
+    {OWNDO | NOPERM, 1, 0, 1, NONE, IMShrBrush},
     {NOGRID | OWNDO | NOPERM | KEEPRIGHT, 5, 0, 1, NONE, IMSizePen},
     {SYMUP | SYMDN, 1, 13, 6, 25, IMPoly},
     {SYMUP | SYMDN | TEMP | COMPLETE, 1, 13, 6, 25, IMPoly2},
@@ -70,8 +71,8 @@ const IModeDesc imodes[kNumModes] = {
     {FILLED | SYMUP | SYMDN | TEMP | COMPLETE, 1, 14, 6, 27, IMFPoly2},
     {PERM | NOGRID | SYMUP | EVERY | LIVE, 1, 6, 1, NONE, IMAirBrush},
     {FILLED | OWNDO | NOPERM, 1, 0, 1, NONE, IMGetFPat},
-    {NOGRID | OWNDO | NOPERM, 1, 0, 1, NONE, NotYet},
-    {NOGRID | OWNDO | NOPERM, 1, 0, 1, NONE, NotYet},
+    {NOGRID | OWNDO | NOPERM, 1, 0, 1, NONE, IMHBendBrush},
+    {NOGRID | OWNDO | NOPERM, 1, 0, 1, NONE, IMVBendBrush},
     {TEMP, 1, 11, 3, NONE, IMOval2},
     {OWNDO | NOPERM, 1, 23, 1, 34, IMFPoly},
     {SYMUP | SYMDN | TEMP | COMPLETE, 1, 23, 6, 34, IMFPoly2},
