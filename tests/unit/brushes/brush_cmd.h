@@ -43,6 +43,7 @@ protected:
     // A fresh start in `mode`.
     void Start(const painttest::PaintMode& mode = painttest::kTandy) {
         GiveBack();
+        if (machine_) painttest::EndPaint();
         Boot(mode);
     }
 
@@ -54,6 +55,9 @@ protected:
     // The custom brush picked up from g painted at (x, y), with the default
     // modes a pick-up gives; with `mask`, a mask set where it is not 0.
     void PickUp(const Grid& g, const Grid* mask = nullptr, int16_t x = 40, int16_t y = 40) {
+        // What is shown under the pointer goes first, as a tool's release
+        // takes it away before the pick-up.
+        ClearFB();
         Paint(g, x, y);
         Box b{x, y, int16_t(g.w), int16_t(g.h)};
         ASSERT_EQ(BrushFromBox(&b), 1);
