@@ -102,6 +102,19 @@ void shrtrack() {
     obmv();
 }
 
+// The start of a rotation or a shear: the brush afresh from the base brush,
+// its handle just past the bottom-right corner. 0, with the mode given up,
+// when that takes more memory than there is.
+int16_t StartPastCorner(int16_t kind) {
+    if (!SaveAndRestoreBrush(kind)) {
+        RevertIMode();
+        return 0;
+    }
+    curbr.image->x = int16_t(-curbr.image->w);
+    curbr.image->y = int16_t(-curbr.image->h);
+    return 1;
+}
+
 }  // namespace
 
 int16_t BMRot(const Bitmap* src, Bitmap* dst, Fix16 s, Fix16 c) {
@@ -185,23 +198,13 @@ int16_t BMShearX(const Bitmap* src, Bitmap* dst, int16_t width, int16_t d) {
 }
 
 void IMRotBrush(int16_t) {
-    if (!SaveAndRestoreBrush(kXfRotate)) {
-        RevertIMode();
-        return;
-    }
-    curbr.image->x = int16_t(-curbr.image->w);
-    curbr.image->y = int16_t(-curbr.image->h);
+    if (!StartPastCorner(kXfRotate)) return;
     IModeProcs(frobsh, frobmv, frobclr, beginrot, invrotb, NOOP, invrotb, endrot);
     killMode = RestoreBrush;
 }
 
 void IMShrBrush(int16_t) {
-    if (!SaveAndRestoreBrush(kXfShear)) {
-        RevertIMode();
-        return;
-    }
-    curbr.image->x = int16_t(-curbr.image->w);
-    curbr.image->y = int16_t(-curbr.image->h);
+    if (!StartPastCorner(kXfShear)) return;
     killMode = killShear;
     savePntMode = paintMode;
     SetPaintMode(0);

@@ -22,9 +22,9 @@ namespace {
 
 using test::BrushCmdTest;
 using test::Grid;
+using test::kLabels;
 using test::Rows;
 
-const Grid kLabels = Rows({{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}, {11, 12, 13, 14, 15}});
 bool Masked(int label) { return (label >= 1 && label <= 4) || label == 6 || label == 11 || label == 13; }
 
 class BrushCommands : public BrushCmdTest {

@@ -19,19 +19,13 @@ namespace {
 
 using test::BrushCmdTest;
 using test::Grid;
+using test::kLabels;
 using test::Rows;
 
-const Grid kLabels = Rows({{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}, {11, 12, 13, 14, 15}});
 const Grid kMask = Rows({{1, 1, 1, 1, 0}, {1, 0, 0, 0, 0}, {1, 0, 1, 0, 0}});
 
 class BrushMemory : public BrushCmdTest {
 protected:
-    // Press at (x0, y0), move to (x1, y1) and release there.
-    void Gesture(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
-        Press(x0, y0);
-        Move(x1, y1, 1);
-        Release(x1, y1);
-    }
     // Runs c with DOS memory cut to `paras` paragraphs and checks that the
     // brush came through as it was, with the notice.
     template <typename Command>

@@ -17,9 +17,9 @@ namespace {
 
 using test::BrushCmdTest;
 using test::Grid;
+using test::kLabels;
 using test::Rows;
 
-const Grid kLabels = Rows({{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}, {11, 12, 13, 14, 15}});
 
 class BrushModes : public BrushCmdTest {
 protected:
@@ -32,12 +32,6 @@ protected:
                 if (BMReadPix(&pcbm, x, y) != BMReadPix(&hidbm, x, y))
                     return ::testing::AssertionFailure() << "(" << x << ", " << y << ") differs";
         return ::testing::AssertionSuccess();
-    }
-    // Press at (x0, y0), move to (x1, y1) and release there.
-    void Gesture(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
-        Press(x0, y0);
-        Move(x1, y1, 1);
-        Release(x1, y1);
     }
     // A w x h brush of colours 1 ... nColors-1 (none transparent).
     Grid Solid(int w, int h) {

@@ -35,6 +35,9 @@ inline void ForgetBrushState() {
     spareMainPos = spareMagPos = Point{};
 }
 
+// A 5 x 3 brush whose pixels are all told apart (colours, in 16 colours).
+inline const Grid kLabels = Rows({{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}, {11, 12, 13, 14, 15}});
+
 class BrushCmdTest : public painttest::PaintTest {
 protected:
     BrushCmdTest() { ForgetBrushState(); }
@@ -45,6 +48,13 @@ protected:
         GiveBack();
         if (machine_) painttest::EndPaint();
         Boot(mode);
+    }
+
+    // Press at (x0, y0), move to (x1, y1) and release there.
+    void Gesture(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+        Press(x0, y0);
+        Move(x1, y1, 1);
+        Release(x1, y1);
     }
 
     // Pixels of g onto the screen and the hidden picture, top-left at (x, y).
