@@ -70,10 +70,6 @@ void endrot() {
 
 // --- shear
 
-void beginshr() {
-    bpl = Point{int16_t(pnts[0].x + curbr.image->x), int16_t(pnts[0].y + curbr.image->y)};
-}
-
 void endShrob() {
     SetPaintMode(savePntMode);
     FixBMOBHandle(&curbr);
@@ -208,7 +204,7 @@ void IMShrBrush(int16_t) {
     killMode = killShear;
     savePntMode = paintMode;
     SetPaintMode(0);
-    IModeProcs(obmv, obmv, obclr, beginshr, obmv, shrtrack, obclr, endShrob);
+    IModeProcs(obmv, obmv, obclr, beginstr, obmv, shrtrack, obclr, endShrob);
 }
 
 void XorRotB1(int16_t x, int16_t y, int16_t w, int16_t h) {

@@ -48,8 +48,6 @@ int16_t Repeat(BMOp op, Bitmap* bm, int n) {
 
 // --- the interactive stretch
 
-void beginstr() { bpl = Point{int16_t(pnts[0].x + curbr.image->x), int16_t(pnts[0].y + curbr.image->y)}; }
-
 void endstr() {
     SetPaintMode(savePntMode);
     FixBrHandle();
@@ -62,10 +60,10 @@ void strtrack() {
     if (!BrFromBase([&](const Bitmap* base, Bitmap* to) { return BMStrXY(base, to, width, height); })) {
         ClearFB();
         RestoreBrush();
+        BrNoMemory();
         killMode = NOOP;
         SetPaintMode(savePntMode);
         AbortIMode();
-        BrNoMemory();
         return;
     }
     obclr();
@@ -167,6 +165,8 @@ void BrSmaller() { StrBrush(11, 12, 11, 12); }
 int16_t TryStr() {
     return BrFromBase([](const Bitmap* base, Bitmap* to) { return BMStrXY(base, to, newDim.w, newDim.h); });
 }
+
+void beginstr() { bpl = Point{int16_t(pnts[0].x + curbr.image->x), int16_t(pnts[0].y + curbr.image->y)}; }
 
 void IMStrBrush(int16_t) {
     if (curpen != -1 || !SaveBrush(kXfStretch)) {

@@ -63,6 +63,9 @@ void BrSmaller();  // by 11/12
 int16_t TryStr();
 // The stretch mode's set-up: the brush is dragged out from its top-left corner.
 void IMStrBrush(int16_t);
+// The anchor bpl at the top-left corner of the brush as shown: where a
+// stretch or a shear holds the brush.
+void beginstr();
 
 // Steps every colour of the brush (and of the base brush) one place along
 // its cycle range, d < 0 backwards; needs the multi-cycle table.
