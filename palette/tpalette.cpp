@@ -296,11 +296,8 @@ void PaletteMenuInit() {
         std::memcpy(IRGBPalette[i], irgbtab[i], sizeof(RgbEntry));
     }
     sliderBox = Box{51, int16_t(mainBox.y + 141), 8, 9};
-    if (Tandy()) {
-        StartIntr();
-    } else {
-        palMbox.items = &curColItem;
-    }
+    palMbox.items = Tandy() ? static_cast<MenuItem*>(&defaultItem) : &curColItem;
+    if (Tandy()) StartIntr();
 }
 
 void ToglPaletteMenu() {
