@@ -1,11 +1,7 @@
 #include "palette/cpalette.h"
 
-#include "graphics/cgraph.h"
-#include "objects/cursor.h"
 #include "palette/palette.h"
 #include "palette/tpalette.h"
-#include "shell/gconfig.h"
-#include "shell/main.h"
 
 namespace kalido {
 
@@ -37,27 +33,14 @@ void CPalPaint(Window* w, const Box* area) {
     if (!cpalMbox.showing) return;
     Box b;
     MakeMIBox(&b, &barsItem);
-    CursOff();
-    PushGrDest(&pcbm, &b);
-    for (int16_t i = 0; i < 4; ++i) {
-        TempMode(0, i);
-        const Box bar{int16_t(b.x + 1), int16_t(b.y + 1 + 5 * i), 23, 4};
-        FastBox(&bar);
-        RestoreMode();
-    }
-    PopGrDest();
-    CursOn();
+    PalSwatches(int16_t(b.x + 1), int16_t(b.y + 1), 4);
 }
 
 }  // namespace
 
 MenuBox cpalMbox({0, 0, 100, 200}, &doneItem, nullptr, CPalPaint);
 
-void CPaletteMenuInit() {
-    cpalWidth = MapX(100);
-    cpalMbox.box.h = NHIGH;
-    cpalMbox.showing = 0;
-}
+void CPaletteMenuInit() { cpalWidth = PalPanelInit(&cpalMbox); }
 
 void ToglCPaletteMenu() {
     if (PalPanelBlocked()) return;

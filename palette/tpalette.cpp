@@ -172,30 +172,20 @@ void ShowRange() {
     DrawRangeMark(CurRange());
 }
 
-// The two arrows, drawn as a scroll item draws them but without the line
-// between.
+// The two arrows: a scroll item's painting in the same place, less the line
+// it draws between them.
 void DirPaint(MenuItem* item) {
+    MIScroll arrows(item->box, nullptr);
+    arrows.owner = item->owner;
+    MBPaintItem(&arrows);
     Box b;
     MakeMIBox(&b, item);
-    const int16_t aw = int16_t(item->owner->res / 160 * 5);
-    const int16_t v = int16_t(item->box.h / 4 - 4);
-    const int16_t hx = int16_t(item->box.w / 2 - aw / 2);
-    CursOff();
-    DrawBox(&b, -1);
-    RopToScr(1, scrupar, 1, 0, int16_t(b.x + hx), int16_t(b.y + v), aw, 9);
-    RopToScr(1, scrdnar, 1, 0, int16_t(b.x + hx), int16_t(b.y + b.h - v - 9), aw, 9);
-    CursOn();
+    FillScreen(Box{int16_t(b.x + 1), int16_t(b.y + b.h / 2), int16_t(b.w - 2), 1}, -1);
 }
 
 void PaintPalPanel() {
     CursOff();
-    const Box screen{0, 0, NWIDE, NHIGH};
-    for (int16_t i = 0; i < 16; ++i) {
-        BeginDraw(screen, i);
-        const Box swatch{67, int16_t(mainBox.y + 20 + 5 * i), 23, 4};
-        FastBox(&swatch);
-        EndDraw();
-    }
+    PalSwatches(67, int16_t(mainBox.y + 20), 16);
     if (Tandy()) {
         sliderBox.y = int16_t(mainBox.y + 141);
         FillScreen(sliderBox, 0);
@@ -288,9 +278,7 @@ void DirMsp(MIImage* item, int16_t ev, int16_t, int16_t y) {
 MenuBox palMbox({0, 0, 100, 200}, &defaultItem, nullptr, PalPaint);
 
 void PaletteMenuInit() {
-    palWidth = MapX(100);
-    palMbox.box.h = NHIGH;
-    palMbox.showing = 0;
+    palWidth = PalPanelInit(&palMbox);
     for (int16_t i = 0; i < 16; ++i) {
         palette[i] = uint8_t(pallet[i] & 15);
         std::memcpy(IRGBPalette[i], irgbtab[i], sizeof(RgbEntry));
@@ -470,6 +458,16 @@ void PalCancel(MenuItem*) {
 }
 
 // --- the left-edge panels
+
+int16_t PalPanelInit(MenuBox* mb) {
+    mb->box.h = NHIGH;
+    mb->showing = 0;
+    return MapX(100);
+}
+
+void PalSwatches(int16_t x, int16_t y, int16_t n) {
+    for (int16_t i = 0; i < n; ++i) FillScreen(Box{x, int16_t(y + 5 * i), 23, 4}, i);
+}
 
 int16_t PalPanelOpen(MenuBox* mb) {
     SaveForUndo();

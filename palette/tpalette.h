@@ -48,6 +48,9 @@ void PalDefault(MenuItem* = nullptr);
 // Palette, its RGB copy and the ranges as they were at opening; closes.
 void PalCancel(MenuItem* = nullptr);
 
+// A palette panel as start-up leaves it: closed, as high as the screen; the
+// width it will take from the paint area.
+int16_t PalPanelInit(MenuBox* mb);
 // A palette panel mb opened at the left edge: the picture committed, the
 // paint area narrowed by the panel's width, which is returned, and everything
 // painted again. Closing gives the width back.
@@ -56,6 +59,9 @@ void PalPanelClose(MenuBox* mb, int16_t width);
 // The panel's box along the left edge from the top of the paint area down to
 // the bottom of the screen.
 void PalPanelFit(MenuBox* mb);
+// Colours 0 ... n-1 as bars 23 wide and 4 high, one every 5 lines from
+// screen (x, y) down.
+void PalSwatches(int16_t x, int16_t y, int16_t n);
 // Another panel holds the left edge, so no palette panel may open or close.
 bool PalPanelBlocked();
 

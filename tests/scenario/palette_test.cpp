@@ -87,7 +87,8 @@ TEST(Palettes, TheCgaPanelChangesTheShownColoursAndNotThePixels) {
         const char* shot;
         uint32_t background;
         const std::vector<uint32_t>& colours;
-    } cases[] = {{"open", kBlack, set1}, {"set0", kBlack, set0}, {"blue", kBlue, set0}, {"done", kBlue, set0}};
+    } cases[] = {
+        {"open", kBlack, set1}, {"set0", kBlack, set0}, {"blue", kBlue, set0}, {"done", kBlue, set0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shot);
         const testsupport::PngImage& shot = run.Frame(c.shot);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 
 #include "graphics/color.h"
 #include "palette/ccycle.h"
@@ -70,6 +71,9 @@ protected:
         MBMouseDo(&palMbox, evDown, 1, a.x, a.y);
         MBMouseDo(&palMbox, evUp, 0, a.x, a.y);
     }
+    static void Clicks(std::initializer_list<At> places) {
+        for (At a : places) Click(a);
+    }
     std::array<int, 16> Shown() {
         std::array<int, 16> r;
         for (int i = 0; i < 16; ++i) r[i] = machine_->video().state().tandy_palette[i];
@@ -105,9 +109,7 @@ protected:
 
 TEST_F(Editor, ExchangeSwapsTwoRegistersAndUndoSwapsThemBack) {
     Open();
-    Click(Swatch(2));
-    Click(kExch);
-    Click(Swatch(5));
+    Clicks({Swatch(2), kExch, Swatch(5)});
     EXPECT_EQ(palette[2], 5);
     EXPECT_EQ(palette[5], 2);
     EXPECT_EQ(Shown()[2], 5);
@@ -125,11 +127,7 @@ TEST_F(Editor, ExchangeSwapsTwoRegistersAndUndoSwapsThemBack) {
 
 TEST_F(Editor, APickWithNothingArmedOnlyChoosesTheColour) {
     Open();
-    Click(Swatch(2));
-    Click(kExch);
-    Click(Swatch(5));
-    Click(Swatch(9));
-    Click(Swatch(11));
+    Clicks({Swatch(2), kExch, Swatch(5), Swatch(9), Swatch(11)});
     EXPECT_EQ(palette[9], 9);
     EXPECT_EQ(palette[11], 11);
     EXPECT_EQ(palCur, 11);
@@ -144,9 +142,7 @@ TEST_F(Editor, APickWithNothingArmedOnlyChoosesTheColour) {
 
 TEST_F(Editor, CopyGivesTheTargetTheCurrentValueAndUndoPutsItsOwnBack) {
     Open();
-    Click(Swatch(3));
-    Click(kCopy);
-    Click(Swatch(7));
+    Clicks({Swatch(3), kCopy, Swatch(7)});
     EXPECT_EQ(Shown()[7], 3);
     EXPECT_EQ(Shown()[3], 3);
     Click(kUndo);
@@ -156,9 +152,7 @@ TEST_F(Editor, CopyGivesTheTargetTheCurrentValueAndUndoPutsItsOwnBack) {
 TEST_F(Editor, APickBelowTheFirstColourOfARangeMakesItTheLowEnd) {
     Open();
     cycles[0].active = kRangeCycles | kRangeReverse;
-    Click(Swatch(9));
-    Click(kRange);
-    Click(Swatch(3));
+    Clicks({Swatch(9), kRange, Swatch(3)});
     EXPECT_EQ(cycles[0].low, 3);
     EXPECT_EQ(cycles[0].high, 9);
     EXPECT_EQ(cycles[0].active, kRangeCycles) << "enabled and forward";
@@ -172,10 +166,7 @@ TEST_F(Editor, APickBelowTheFirstColourOfARangeMakesItTheLowEnd) {
 TEST_F(Editor, RangeUndoRestoresTheRangeItCameFrom) {
     Open();
     cycles[1] = ColorRange{0, 2730, 1, 6, 8};
-    Click(Swatch(4));
-    Click(kRange);
-    Click(Swatch(12));
-    Click(Selector(1));
+    Clicks({Swatch(4), kRange, Swatch(12), Selector(1)});
     EXPECT_EQ(Bracket(), BracketFor(6, 8));
     Click(kUndo);
     EXPECT_EQ(cycles[0].low, 1);
@@ -275,14 +266,8 @@ TEST_F(Editor, CancelPutsBackEveryRegisterTheColourMapAndAllRanges) {
     std::memcpy(map, IRGBPalette, sizeof map);
     ColorRange ranges[4];
     std::memcpy(ranges, cycles, sizeof ranges);
-    Click(Swatch(2));
-    Click(kExch);
-    Click(Swatch(6));
-    Click(kIntensity);
-    Click(kRange);
-    Click(Swatch(0));
-    Click(Selector(2));
-    Click(kUpperDir);
+    // An exchange, a bit, a range, another range reversed.
+    Clicks({Swatch(2), kExch, Swatch(6), kIntensity, kRange, Swatch(0), Selector(2), kUpperDir});
     Click(kCancel);
     EXPECT_FALSE(palMbox.showing);
     EXPECT_EQ(Shown(), regs);
@@ -293,27 +278,17 @@ TEST_F(Editor, CancelPutsBackEveryRegisterTheColourMapAndAllRanges) {
 
 TEST_F(Editor, OkKeepsTheChangesAndTheNextOpeningCancelsOnlyItsOwn) {
     Open();
-    Click(Swatch(3));
-    Click(kIntensity);
-    Click(kOk);
+    Clicks({Swatch(3), kIntensity, kOk});
     EXPECT_FALSE(palMbox.showing);
     ToglPaletteMenu();
-    Click(Swatch(4));
-    Click(kIntensity);
-    Click(kCancel);
+    Clicks({Swatch(4), kIntensity, kCancel});
     EXPECT_EQ(Shown()[3], 11);
     EXPECT_EQ(Shown()[4], 4);
 }
 
 TEST_F(Editor, DefaultBringsBackThePaletteAndTheRangesAndStopsCycling) {
     Open();
-    Click(Swatch(8));
-    Click(kCopy);
-    Click(Swatch(1));
-    Click(Selector(3));
-    Click(Swatch(5));
-    Click(kRange);
-    Click(Swatch(10));
+    Clicks({Swatch(8), kCopy, Swatch(1), Selector(3), Swatch(5), kRange, Swatch(10)});
     TogColCyc();
     Click(kDefault);
     EXPECT_EQ(cycling, 0);
@@ -321,7 +296,8 @@ TEST_F(Editor, DefaultBringsBackThePaletteAndTheRangesAndStopsCycling) {
         EXPECT_EQ(Shown()[i], i);
         EXPECT_EQ(IRGBPalette[i][0], irgbtab[i][0]);
     }
-    const ColorRange want[] = {{0, 2730, 1, 1, 14}, {0, 2730, 0, 0, 0}, {0, 2730, 0, 0, 0}, {0, 2730, 0, 0, 0}};
+    const ColorRange want[] = {
+        {0, 2730, 1, 1, 14}, {0, 2730, 0, 0, 0}, {0, 2730, 0, 0, 0}, {0, 2730, 0, 0, 0}};
     EXPECT_EQ(std::memcmp(want, cycles, sizeof want), 0);
     EXPECT_EQ(cur_cycle_no, 0);
     EXPECT_EQ(palCur, 0);
@@ -359,12 +335,9 @@ TEST_F(Editor, TheBoardsEditorHasOnlyTheRangeItemsAndPicksRanges) {
     int items = 0;
     for (MenuItem* it = palMbox.items; it; it = it->next) ++items;
     EXPECT_EQ(items, 8) << "current colour, column, ranges, Range, Undo, OK, Cancel, title";
-    Click(Swatch(4));
-    Click(kExch);
-    Click(Swatch(6));
+    Clicks({Swatch(4), kExch, Swatch(6)});
     EXPECT_EQ(palette[4], 4) << "there is no exchange here";
-    Click(kRange);
-    Click(Swatch(9));
+    Clicks({kRange, Swatch(9)});
     EXPECT_EQ(cycles[0].low, 6);
     EXPECT_EQ(cycles[0].high, 9);
     EXPECT_EQ(Bracket(), BracketFor(6, 9));
