@@ -7,6 +7,7 @@ namespace kalido {
 
 int16_t curFg = 1;
 int16_t curBg = 0;
+uint8_t palette[16] = {};
 
 void SETPALREG(int16_t reg, int16_t value) {
     platform::Out(0x3DA, uint8_t(0x10 + reg));

@@ -7,6 +7,9 @@ namespace kalido {
 
 extern int16_t curFg;  // CGA colour set in 4-colour mode: 0 green/red/yellow, 1 cyan/magenta/white
 extern int16_t curBg;  // CGA background colour 0 ... 15
+// The IRGB code of each pixel value (the Tandy registers as the program
+// keeps them; all 0 until the palette editor fills them).
+extern uint8_t palette[16];
 
 // Tandy palette register reg = value (selected, written, deselected).
 void SETPALREG(int16_t reg, int16_t value);
