@@ -7,11 +7,19 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/printer.h"
 #include "platform/render.h"
 
 namespace host {
 
 using ProgramEntry = int (*)(int argc, char** argv);
+
+// The paper side of one printer.
+struct PrinterOptions {
+    std::string png_prefix;  // sheets as PNG files PREFIX-001.png, ...; empty = none
+    platform::PrinterFault fault = platform::PrinterFault::None;
+    uint64_t fault_after = 0;  // bytes printed before the fault
+};
 
 // What the options starting with "--" ask of the host.
 struct HostOptions {
@@ -23,13 +31,15 @@ struct HostOptions {
     platform::Phosphor phosphor = platform::Phosphor::White;
     bool help = false;
     platform::Config config;
+    PrinterOptions lpt[2];
 };
 
 // Takes the host options out of argv (argv[0] and the program's own
 // arguments stay, in order, in `program_args`). QZLPT of the host's
 // environment is passed on unless an --env option names it. Returns false
 // with a one-line reason in `error` for an unknown option, a missing or bad
-// value, a --root that is no directory or --script without --headless.
+// value, a --root that is no directory, a --lpt1-png or --lpt2-png whose
+// folder does not exist or --script without --headless.
 bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::vector<char*>& program_args,
                       std::string& error);
 

@@ -358,8 +358,8 @@ uint16_t Prepare(PrRequest* req, const PrRegion* region, PrDesc* d) {
 
     // 11. The count of dot columns; the margin goes as blank columns
     // unless the head is positioned.
+    // At most 8192 + 32767: it fits the two count bytes.
     const int32_t count = e.across + ((d->flags & prAbsPos) ? 0 : e.left);
-    if (count > 0xFFFF) return prOffPrinter;
     e.countLo = uint8_t(count);
     e.countHi = uint8_t(count >> 8);
 
