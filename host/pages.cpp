@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -23,18 +22,6 @@ bool Exists(const std::string& path) {
 }
 
 }  // namespace
-
-void PageToFrame(const platform::PrintedPage& page, platform::Frame& frame) {
-    frame.width = page.width;
-    frame.height = page.height;
-    frame.colours = 16;
-    for (int i = 0; i < 16; ++i) frame.palette[size_t(i)] = platform::InkColour(uint8_t(i));
-    frame.index.assign(size_t(page.width) * size_t(page.height), 0);
-    for (int y = 0; y < page.height; ++y) {
-        const std::vector<uint8_t>& row = page.rows[size_t(y)];
-        if (!row.empty()) std::copy(row.begin(), row.end(), frame.index.begin() + ptrdiff_t(y) * page.width);
-    }
-}
 
 bool PageFolderExists(const std::string& prefix) {
     if (prefix.empty()) return false;
@@ -64,7 +51,7 @@ std::string PageFiles::NextPath() {
 void PageFiles::Write(const platform::PrintedPage& page) {
     const std::string path = NextPath();
     platform::Frame frame;
-    PageToFrame(page, frame);
+    page.ToFrame(frame);
     std::string error;
     if (WritePng(path, frame, error)) {
         ++next_;

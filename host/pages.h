@@ -6,12 +6,8 @@
 #include <string>
 
 #include "platform/printer.h"
-#include "platform/render.h"
 
 namespace host {
-
-// The indexed picture of a printed sheet.
-void PageToFrame(const platform::PrintedPage& page, platform::Frame& frame);
 
 // Where the sheets of one printer go: PREFIX-001.png, PREFIX-002.png, ...
 // (a PREFIX that is a folder, or ends in "/", gets `stem`-001.png inside

@@ -68,6 +68,18 @@ uint8_t PrintedPage::At(int x, int y) const {
     return rows[size_t(y)][size_t(x)];
 }
 
+void PrintedPage::ToFrame(Frame& frame) const {
+    frame.width = width;
+    frame.height = height;
+    frame.colours = 16;
+    for (int i = 0; i < 16; ++i) frame.palette[size_t(i)] = InkColour(uint8_t(i));
+    frame.index.assign(size_t(width) * size_t(height), 0);
+    for (int y = 0; y < height; ++y) {
+        const std::vector<uint8_t>& row = rows[size_t(y)];
+        if (!row.empty()) std::copy(row.begin(), row.end(), frame.index.begin() + ptrdiff_t(y) * width);
+    }
+}
+
 // --- the paper side ----------------------------------------------------------
 
 PageRenderer::PageRenderer(Sink sink) : sink_(std::move(sink)) { Reset(); }
@@ -244,6 +256,7 @@ void PageRenderer::FeedFine(int64_t fine) {
 }
 
 void PageRenderer::FormFeed() {
+    x_ = 0;
     EjectFront();
     y_ = 0;
     pending_units_ = 0;

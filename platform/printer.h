@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/render.h"
 
 namespace platform {
 
@@ -35,6 +36,9 @@ struct PrintedPage {
     std::vector<std::vector<uint8_t>> rows;  // height rows, each empty or width pixels
 
     uint8_t At(int x, int y) const;
+    // The sheet as an indexed picture: pixel values are the inks, the
+    // palette their colours.
+    void ToFrame(Frame& frame) const;
 };
 
 // The paper side of a printer: the bytes it receives, read as the commands
