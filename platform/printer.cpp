@@ -377,11 +377,13 @@ uint8_t Printers::Print(int port, uint8_t byte) {
         std::fprintf(stderr, "Printer LPT%d: cannot write \"%s\": %s\n", port + 1, OutputPath(port).c_str(),
                      std::strerror(error));
     }
+    const uint8_t status = Status(port);
     if (!failed_[port]) {
         if (pages_[port]) pages_[port]->Receive(byte);
+        // The fault comes with the next byte; this one went out.
         if (fault_after_[port] > 0) --fault_after_[port];
     }
-    return Status(port);
+    return status;
 }
 
 void Printers::Service(Regs& r) {
