@@ -14,7 +14,7 @@ namespace host {
 
 using ProgramEntry = int (*)(int argc, char** argv);
 
-// The paper side of one printer.
+// What the host makes of one printer: its sheets as images, a fault.
 struct PrinterOptions {
     std::string png_prefix;  // sheets as PNG files PREFIX-001.png, ...; empty = none
     platform::PrinterFault fault = platform::PrinterFault::None;

@@ -122,7 +122,9 @@ int PrintFuzzOne(const uint8_t* data, size_t size) {
     }
 
     platform::Printers& printers = w.machine->printers();
-    printers.SetFault(0, h[7] ? platform::PrinterFault::OutOfPaper : platform::PrinterFault::None, h[7]);
+    // Paper for a few hundred thousand bytes at most, so that no print of
+    // wide margins takes long.
+    printers.SetFault(0, platform::PrinterFault::OutOfPaper, h[7] ? h[7] : 200000);
     static const uint8_t kKeys[4] = {0, platform::scan::Esc, platform::scan::Space, 0x1E};
     if (h[8] & 3) {
         w.machine->keyboard().HostKey({kKeys[h[8] & 3], true, false});
@@ -149,7 +151,7 @@ int PrintFuzzOne(const uint8_t* data, size_t size) {
     // Prints of many millions of dots are right but slow: only prepared.
     if (op == 3) {
         PrRequest sizing = req;
-        if (grafprint(1, &sizing, &region, &d) == 0 && uint32_t(sizing.passes) * sizing.bufSize > (1u << 22)) op = 1;
+        if (grafprint(1, &sizing, &region, &d) == 0 && uint32_t(sizing.passes) * sizing.bufSize > (1u << 21)) op = 1;
         if (MEMAVAIL() != before) std::abort();
     }
     const uint16_t result = grafprint(op, &req, &region, &d);

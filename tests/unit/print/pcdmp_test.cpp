@@ -297,6 +297,9 @@ TEST_F(Dump, DescriptionFromTheEnvironment) {
         {"printer\\dot9.lpt", 0},
         {"printer\\missing.lpt", prNoDesc},
         {"printer", prNoDesc},  // a folder
+        {"..\\..\\..\\etc\\passwd", prNoDesc},  // nothing outside drive C:
+        {"printer\\*.lpt", prNoDesc},
+        {"C:\\printer\\DOT9.LPT", 0},
         {"", prNoDesc},
         {longName.c_str(), prNoDesc},
         {nullptr, prNoDesc},
