@@ -27,6 +27,33 @@ protected:
         machine_->keyboard().HostKey({scan, true, false});
         machine_->keyboard().HostKey({scan, false, false});
     }
+    // The dots of each ink (yellow, magenta, cyan, black) of a 4 x 4 cell
+    // of one colour printed through the colour ribbon printer, row by row,
+    // bit 3 the cell's column 0.
+    struct Cell {
+        uint8_t rows[4][4] = {};
+    };
+    Cell PrintCell(int16_t colour, uint8_t ribbon) {
+        Fill(0, 0, 4, 4, colour);
+        PrRequest req = Dots("printer\\colour9.lpt", 4, 4);
+        req.ribbon = ribbon;
+        EXPECT_EQ(DumpRegion(req, 4, 4), 0);
+        const std::string s = Printed();
+        Cell cell;
+        static const int kSelect[4] = {4, 1, 2, 0};
+        for (int plane = 0; plane < 4; ++plane) {
+            // The colour select, the position and graphics commands, then four columns.
+            const size_t at = s.find(Bytes({27, 'r', kSelect[plane]}));
+            if (at == std::string::npos) continue;
+            for (int col = 0; col < 4; ++col) {
+                const uint8_t b = uint8_t(s[at + 12 + size_t(col)]);
+                for (int r = 0; r < 4; ++r) {
+                    if (b & (0x80 >> r)) cell.rows[plane][r] |= uint8_t(8 >> col);
+                }
+            }
+        }
+        return cell;
+    }
     // Description bytes of a shipped printer with one byte changed.
     std::string Changed(const std::string& name, int offset, int value) {
         std::string d = ReadShipped(name);
@@ -176,49 +203,41 @@ TEST_F(Dump, LandscapeTurnsThePictureAndReadsOnlyInsideIt) {
 
 TEST_F(Dump, DitherOfEachColourNumber) {
     // A 4 x 4 cell of each colour; the dots it prints, row by row (bit 3
-    // is the cell's column 0). The grey dither inks the dark colours most.
+    // is the cell's column 0).
     struct Case {
         int16_t colour;
         uint8_t ribbon;
-        const char* name;
         uint8_t plane;  // 0-3: yellow, magenta, cyan, black
         uint8_t rows[4];
     };
     const Case cases[] = {
-        {0, 1, "printer\\colour9.lpt", 3, {0xF, 0xF, 0xF, 0xF}},
-        {15, 1, "printer\\colour9.lpt", 3, {0, 0, 0, 0}},
-        {1, 1, "printer\\colour9.lpt", 3, {0xB, 0xF, 0xF, 0xF}},  // all but one dot
-        {10, 1, "printer\\colour9.lpt", 3, {0xF, 0, 0xF, 0xF}},  // a white line across
-        {13, 1, "printer\\colour9.lpt", 3, {0xA, 0xA, 0xA, 0xA}},  // every other column
-        {12, 1, "printer\\colour9.lpt", 3, {0, 0xF, 0, 0xF}},
-        {1, 2, "printer\\colour9.lpt", 1, {0xF, 0xF, 0xF, 0xF}},  // blue: magenta
-        {1, 2, "printer\\colour9.lpt", 2, {0xF, 0xF, 0xF, 0xF}},  // and cyan
-        {14, 2, "printer\\colour9.lpt", 0, {0xF, 0xF, 0xF, 0xF}},  // yellow
-        {15, 2, "printer\\colour9.lpt", 3, {0, 0, 0, 0}},
-        {8, 2, "printer\\colour9.lpt", 3, {0x5, 0xA, 0x5, 0xA}},  // grey: a checkerboard of black
+        {0, 1, 3, {0xF, 0xF, 0xF, 0xF}},
+        {15, 1, 3, {0, 0, 0, 0}},
+        {1, 1, 3, {0xB, 0xF, 0xF, 0xF}},   // all but one dot
+        {10, 1, 3, {0xF, 0, 0xF, 0xF}},    // a white line across
+        {13, 1, 3, {0xA, 0xA, 0xA, 0xA}},  // every other column
+        {12, 1, 3, {0, 0xF, 0, 0xF}},
+        {1, 2, 1, {0xF, 0xF, 0xF, 0xF}},   // blue: magenta
+        {1, 2, 2, {0xF, 0xF, 0xF, 0xF}},   // and cyan
+        {14, 2, 0, {0xF, 0xF, 0xF, 0xF}},  // yellow
+        {15, 2, 3, {0, 0, 0, 0}},
+        {8, 2, 3, {0x5, 0xA, 0x5, 0xA}},  // grey: a checkerboard of black
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("colour " + std::to_string(c.colour) + " ribbon " + std::to_string(c.ribbon));
-        Fill(0, 0, 4, 4, c.colour);
-        PrRequest req = Dots(c.name, 4, 4);
-        req.ribbon = c.ribbon;
-        const PrRegion region{0, 0, 4, 4, kSameColours};
-        PrDesc desc;
-        EXPECT_EQ(grafprint(3, &req, &region, &desc), 0);
-        const std::string s = Printed();
-        // Find the plane's colour select; its four data bytes follow the
-        // position and graphics commands.
-        static const int kSelect[4] = {4, 1, 2, 0};
-        const size_t at = s.find(Bytes({27, 'r', kSelect[c.plane]}));
-        uint8_t rows[4] = {0, 0, 0, 0};
-        if (at != std::string::npos) {
-            for (int col = 0; col < 4; ++col) {
-                const uint8_t b = uint8_t(s[at + 12 + size_t(col)]);
-                for (int r = 0; r < 4; ++r)
-                    if (b & (0x80 >> r)) rows[r] |= uint8_t(8 >> col);
-            }
+        const Cell cell = PrintCell(c.colour, c.ribbon);
+        for (int r = 0; r < 4; ++r) EXPECT_EQ(cell.rows[c.plane][r], c.rows[r]) << "row " << r;
+    }
+    // On the black ribbon the dark colour numbers get the most black dots.
+    const int black[16] = {16, 15, 14, 13, 12, 11, 10, 8, 12, 12, 12, 12, 8, 8, 7, 0};
+    for (int16_t colour = 0; colour < 16; ++colour) {
+        const Cell cell = PrintCell(colour, 1);
+        int dots = 0;
+        for (uint8_t row : cell.rows[3]) dots += __builtin_popcount(row);
+        EXPECT_EQ(dots, black[colour]) << "colour " << colour;
+        for (int plane = 0; plane < 3; ++plane) {
+            for (uint8_t row : cell.rows[plane]) EXPECT_EQ(row, 0) << "colour " << colour << " plane " << plane;
         }
-        for (int r = 0; r < 4; ++r) EXPECT_EQ(rows[r], c.rows[r]) << "row " << r;
     }
 }
 
