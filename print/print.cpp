@@ -67,7 +67,7 @@ int16_t SelectPr() {
         DispErr(" Must specify file name.");
         return 0;
     }
-    char tail[80];
+    char tail[72];
     std::snprintf(tail, sizeof tail, "%.63s.LPT", prName);
     char source[kPrPathLen];
     PrPath(source, tail);
