@@ -35,6 +35,7 @@ struct PrintedPage {
     int width = 0, height = 0;
     std::vector<std::vector<uint8_t>> rows;  // height rows, each empty or width pixels
 
+    // The inks at (x, y); none outside the sheet.
     uint8_t At(int x, int y) const;
     // The sheet as an indexed picture: pixel values are the inks, the
     // palette their colours.
