@@ -82,6 +82,24 @@ TEST(PrinterOptions, FileNamesSkipSheetsPrintedBefore) {
     EXPECT_EQ(in_folder.NextPath(), dir.File("lpt2-001.png"));
 }
 
+TEST(PrinterOptions, SheetThatCannotBeWrittenIsToldOnce) {
+    std::string prefix;
+    {
+        testsupport::TempDir gone;
+        prefix = gone.File("sheet");
+    }
+    PageFiles files(prefix, "lpt1", "kalido");
+    platform::PrintedPage page;
+    page.dpi = 1;
+    page.width = page.height = 2;
+    page.rows.resize(2);
+    ::testing::internal::CaptureStderr();
+    files.Write(page);
+    files.Write(page);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "kalido: cannot write printed page " + prefix + "-001.png: No such file or directory\n");
+}
+
 // --- a whole hosted run whose program prints
 
 // One column of 72-dpi graphics at the top of a sheet, then a form feed,
