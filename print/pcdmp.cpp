@@ -278,13 +278,12 @@ uint16_t Prepare(PrRequest* req, const PrRegion* region, PrDesc* d) {
     e = Engine{};
     e.desc = d;
 
-    // 1. Port and tables.
     dmpport = req->port;
     e.colors = region->colors ? region->colors : kIdentity;
     e.dither = req->ribbon == 2 ? prColTab : prGreyTab;
 
-    // 2. Sizes. The region is kept inside the destination bitmap, so that
-    // every dot reads a pixel of the picture.
+    // The region is kept inside the destination bitmap, so that every dot
+    // reads a pixel of the picture.
     float width = req->width, height = req->height;
     if (TruncF(width + height) == 0) return prNoSize;
     const int32_t bw = curbm ? curbm->w : 0, bh = curbm ? curbm->h : 0;
@@ -298,16 +297,14 @@ uint16_t Prepare(PrRequest* req, const PrRegion* region, PrDesc* d) {
     e.rw = int16_t(x1 - x0);
     e.rh = int16_t(y1 - y0);
 
-    // 3. A missing size follows from the other and the proportions.
+    // A missing size follows from the other and the proportions.
     const float aspect = req->logW > 0 && req->logH > 0 ? float(req->logW) / float(req->logH) : 0.0f;
     if (TruncF(width) < 1) width = height * aspect;
     if (TruncF(height) < 1 && aspect > 0) height = width / aspect;
 
-    // 4. Orientation.
     e.orient = (req->flags & prLandscape) ? 2 : 1;
     if (e.orient == 2) std::swap(width, height);
 
-    // 5. Units.
     if (req->units > 3) return prBadUnits;
     float vf = 1, hf = 1, lff = 1, pf = 1;
     if (req->units > 0) {
@@ -318,7 +315,7 @@ uint16_t Prepare(PrRequest* req, const PrRegion* region, PrDesc* d) {
         pf = float(d->posPerInch) * scale;
     }
 
-    // 6. Sizes in dots and units of the printer.
+    // Sizes in dots and units of the printer.
     e.down = TruncF(height * vf);
     e.across = TruncF(width * hf);
     e.topLF = TruncF(req->top * lff);
@@ -327,7 +324,7 @@ uint16_t Prepare(PrRequest* req, const PrRegion* region, PrDesc* d) {
     if (e.down < 1 || e.across < 1) return prTooSmall;
     if (e.across > kMaxAcross || e.down > kMax16) return prOffPrinter;
 
-    // 7. Picture pixels per dot.
+    // Picture pixels per dot.
     if (e.orient == 1) {
         e.rowStep = float(e.rh) / float(e.down);
         e.colStep = float(e.rw) / float(e.across);
@@ -336,7 +333,7 @@ uint16_t Prepare(PrRequest* req, const PrRegion* region, PrDesc* d) {
         e.colStep = float(e.rh) / float(e.across);
     }
 
-    // 8. Centred: half the room left over, in the head's position units. A
+    // Centred: half the room left over, in the head's position units. A
     // picture wider than the printable width starts at the left edge.
     if (req->flags & prCentre) {
         const int32_t room = std::max<int32_t>(int32_t(d->width) - e.across, 0) / 2;
@@ -344,26 +341,23 @@ uint16_t Prepare(PrRequest* req, const PrRegion* region, PrDesc* d) {
     }
     if (e.left < 0 || e.left > kMax16 || e.topLF > kMax16 || e.bottomLF > kMax16) return prOffPrinter;
 
-    // 9. Passes.
     e.passes = (e.down + d->dotsPerPass - 1) / d->dotsPerPass;
     e.passLF = PassLF(d);
     e.colBytes = uint16_t(d->dotsPerPass >> 3);
 
-    // 10. The head's position after the fixed part of its command.
+    // The head's position after the fixed part of its command.
     if (d->flags & prAbsPos) {
         const uint8_t lo = uint8_t(e.left), hi = uint8_t(e.left >> 8);
         d->posCmd[d->posLen] = (d->flags & prHighFirst) ? hi : lo;
         d->posCmd[d->posLen + 1] = (d->flags & prHighFirst) ? lo : hi;
     }
 
-    // 11. The count of dot columns; the margin goes as blank columns
-    // unless the head is positioned.
-    // At most 8192 + 32767: it fits the two count bytes.
+    // The count of dot columns, at most 8192 + 32767: the margin goes as
+    // blank columns unless the head is positioned.
     const int32_t count = e.across + ((d->flags & prAbsPos) ? 0 : e.left);
     e.countLo = uint8_t(count);
     e.countHi = uint8_t(count >> 8);
 
-    // 12. The band buffer.
     int32_t planeBytes = int32_t(e.colBytes) * e.across, size = 0;
     switch (d->colMode) {
     case 1: size = planeBytes; break;
@@ -390,7 +384,6 @@ uint16_t Prepare(PrRequest* req, const PrRegion* region, PrDesc* d) {
     req->passes = int16_t(e.passes);
     req->bufSize = e.bufSize;
 
-    // 13. Memory.
     if (!req->ownBuf) req->bufSeg = ALLOCDOS(uint16_t((uint32_t(size) + 15) >> 4));
     if (!req->bufSeg) return prNoMemory;
     e.bufSeg = req->bufSeg;
