@@ -5,11 +5,13 @@
 #include "graphics/bitmap.h"
 #include "graphics/cgraph.h"
 #include "objects/cursor.h"
+#include "paint/mainmag.h"
 #include "palette/palette.h"
 #include "platform/machine.h"
 #include "print/pcdmp.h"
 #include "shell/dosfuns.h"
 #include "shell/gconfig.h"
+#include "ui/ctrpan.h"
 #include "ui/text.h"
 #include "ui/tmpmen.h"
 
@@ -171,10 +173,13 @@ void Print() {
     PrSetColors(curGrMode);
     const PrRegion region{0, 0, NWIDE, NHIGH, palette};
 
-    // TODO: commit the picture for undo and take the menu bar and the
-    // control panel off the screen around the dump, putting them back
-    // after, once undo, the menu bar and the panel exist.
-    // The dump reads the screen: without the pointer on it.
+    // The dump reads the screen: the picture alone, without the panel or
+    // the pointer on it.
+    // TODO: the menu bar comes off before the dump and back after it once
+    // the menu bar exists.
+    SaveForUndo();
+    const int16_t panelWasUp = cpShowing;
+    if (panelWasUp) TogGrMenu();
     CursOff();
     PushGrDest(&pcbm, &pcbm);
     PrDesc desc;
@@ -182,6 +187,7 @@ void Print() {
     PopGrDest();
     CursOn();
     if (const char* text = PrResultText(result)) DispErr(text);
+    if (panelWasUp) TogGrMenu();
 }
 
 }  // namespace kalido

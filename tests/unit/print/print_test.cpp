@@ -17,6 +17,7 @@
 #include "print/print.h"
 #include "tests/unit/print/print_fixture.h"
 #include "ui/text.h"
+#include "ui/tmpmen.h"
 
 namespace kalido::test {
 namespace {
@@ -93,12 +94,14 @@ TEST_F(PrintCommand, DescriptionThatCannotBeReadKeepsThePrinterChosenBefore) {
     std::snprintf(prName, sizeof prName, "short");
     EXPECT_EQ(SelectPr(), 0);
     EXPECT_STREQ(DispErrText(), "Error reading file:");
+    EXPECT_STREQ(InfoLine(1), "printer\\short.LPT");
     EXPECT_EQ(MyLpt(), ReadShipped("dot9.lpt"));
     // A name that is no file: the DOS error, and still the same printer.
     std::snprintf(prName, sizeof prName, "nothere");
     DispErr("");
     EXPECT_EQ(SelectPr(), 0);
     EXPECT_STREQ(DispErrText(), "File Error");
+    EXPECT_STREQ(InfoLine(1), "File not found");
     EXPECT_EQ(MyLpt(), ReadShipped("dot9.lpt"));
 }
 
@@ -117,6 +120,7 @@ TEST_F(PrintCommand, MyLptThatCannotBeWrittenIsADosError) {
     std::snprintf(prName, sizeof prName, "dot24");
     EXPECT_EQ(SelectPr(), 0);
     EXPECT_STREQ(DispErrText(), "File Error");
+    EXPECT_STREQ(InfoLine(1), "Directory or file access denied");
     EXPECT_EQ(MyLpt(), ReadShipped("dot9.lpt"));
 }
 
