@@ -7,6 +7,7 @@
 #include "objects/cursor.h"
 #include "paint/magwin.h"
 #include "paint/mainmag.h"
+#include "palette/ccycle.h"
 #include "shell/basics.h"
 #include "shell/gconfig.h"
 #include "ui/text.h"
@@ -57,9 +58,9 @@ void SwapSpare() {
     if (!MakeSpare()) return;
     CursOff();
     SaveForUndo();
-    // TODO: pause colour cycling around the exchange (PauseCCyc, then
-    // ResumeCCyc after the redraw) once cycling can be paused; nothing
-    // cycles yet.
+    // The pictures change hands: cycling stops meanwhile, as it does while
+    // a picture is loaded.
+    PauseCCyc();
     std::swap(hidbm, sparebm);
     const int16_t xpc = spareXPCol;
     spareXPCol = curxpc;
@@ -69,6 +70,7 @@ void SwapSpare() {
     SwapScroll(&magW, &spareMagPos);
     FixMag();
     UpdtDisplay();
+    ResumeCCyc();
     CursOn();
 }
 

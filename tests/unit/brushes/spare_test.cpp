@@ -10,6 +10,7 @@
 #include "brushes/spare.h"
 #include "paint/magwin.h"
 #include "paint/mainmag.h"
+#include "palette/ccycle.h"
 #include "platform/keyboard.h"
 #include "shell/basics.h"
 #include "shell/gconfig.h"
@@ -196,6 +197,17 @@ TEST_F(SparePage, WhenTheSparePageGoesThePictureHasItsOwnMemory) {
             EXPECT_EQ(spareThere, 1) << "and a new spare page can be made";
         }
     }
+}
+
+TEST_F(SparePage, ColourCyclingGoesOnAcrossASwap) {
+    Start();
+    StartCCyc();
+    Key('j');
+    EXPECT_EQ(cycling, 1);
+    EXPECT_EQ(cycPaused, 0);
+    StopCCyc();
+    Key('j');
+    EXPECT_EQ(cycling, 0) << "and stays off when it was off";
 }
 
 TEST_F(SparePage, ABrushPickedUpOnOnePagePaintsOnTheOther) {
