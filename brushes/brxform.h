@@ -4,7 +4,9 @@
 // stretch, rotation, shear or bend is made afresh from it and repeating one
 // never wears the brush down. A brush with a mask takes its mask through
 // every transform with it, so the two always have the same shape. When
-// memory runs short the brush is left as it was and a notice says so.
+// memory runs short a notice says so, and the brush is left as it was, or,
+// when a stretch or turn made afresh from the base brush does not fit, it
+// is the base brush again.
 #pragma once
 
 #include <cstdint>
