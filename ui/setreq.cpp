@@ -94,13 +94,15 @@ MIButton symCancel({4, 58, 52, 11}, cncStr, Cancel, &symAccept);
 
 // --- grid
 
+// The labels are as wide as their text: narrower, they would lose its
+// last letters.
 MIButton gridTitle({0, 0, 124, 11}, "   Gridding", nullptr);
-MIText gridHText({4, 16, 80, 11}, "Horizontal", &gridTitle);
-MIText gridHSpacing({16, 26, 56, 11}, "Spacing:", &gridHText);
+MIText gridHText({4, 16, 82, 11}, "Horizontal", &gridTitle);
+MIText gridHSpacing({16, 26, 66, 11}, "Spacing:", &gridHText);
 MINumber gridH({86, 18, 20, 21}, 8, 3, ClampNum, &gridHSpacing);
 StepScroll gridHStep({105, 18, 14, 21}, &gridH);
 MIText gridVText({4, 38, 80, 11}, "Vertical", &gridHStep);
-MIText gridVSpacing({16, 46, 56, 11}, "Spacing:", &gridVText);
+MIText gridVSpacing({16, 46, 66, 11}, "Spacing:", &gridVText);
 MINumber gridV({86, 40, 20, 21}, 8, 3, ClampNum, &gridVSpacing);
 StepScroll gridVStep({105, 40, 14, 21}, &gridV);
 MIButton gridAccept({66, 66, 52, 11}, accStr, Accept, &gridVStep);
