@@ -58,38 +58,30 @@ TEST_P(ShapesEveryMode, EachShapeFromItsKey) {
         "key E\ndrag 240 130 270 145\nclick 270 145\n" +
             Corner() + "shot shapes\n",
         "shapes");
-    // The hollow rectangle: its corners and edges, nothing inside.
     for (int x = 20; x <= 80; ++x) {
-        ASSERT_EQ(f.At(x, 20), 1) << x;
-        ASSERT_EQ(f.At(x, 60), 1) << x;
+        ASSERT_EQ(f.At(x, 20), 1) << "the hollow rectangle's top, " << x;
+        ASSERT_EQ(f.At(x, 60), 1) << "its bottom, " << x;
     }
-    EXPECT_EQ(f.At(20, 40), 1);
-    EXPECT_EQ(f.At(80, 40), 1);
-    EXPECT_EQ(f.At(50, 40), 0);
-    EXPECT_EQ(f.At(19, 40), 0);
-    EXPECT_EQ(f.At(81, 40), 0);
-    // The filled one, to its far edges.
-    EXPECT_EQ(f.At(100, 20), 1);
-    EXPECT_EQ(f.At(160, 60), 1);
-    EXPECT_EQ(f.At(130, 40), 1);
-    EXPECT_EQ(f.At(161, 40), 0);
-    // Circles of radius 30: the outline through the end of the drag, the
-    // filled one solid through its middle.
-    EXPECT_EQ(f.At(90, 130), 1);
-    EXPECT_EQ(f.At(30, 130), 1);
-    EXPECT_EQ(f.At(60, 130), 0);
-    EXPECT_EQ(f.At(91, 130), 0);
-    for (int x = 130; x <= 190; ++x) ASSERT_EQ(f.At(x, 130), 1) << x;
-    EXPECT_EQ(f.At(191, 130), 0);
-    // Ovals: outlined about an empty middle, filled through it.
-    EXPECT_EQ(f.At(240, 40), 0);
+    for (int x = 130; x <= 190; ++x) ASSERT_EQ(f.At(x, 130), 1) << "the filled circle's middle row, " << x;
+    const struct {
+        int x, y, colour;
+        const char* what;
+    } probes[] = {
+        {20, 40, 1, "the hollow rectangle's left edge"}, {80, 40, 1, "its right edge"},
+        {50, 40, 0, "its inside"},                        {19, 40, 0, "left of it"},
+        {81, 40, 0, "right of it"},                       {100, 20, 1, "the filled rectangle's first corner"},
+        {160, 60, 1, "its far corner"},                   {130, 40, 1, "its inside"},
+        {161, 40, 0, "right of it"},                      {90, 130, 1, "the circle through the drag's end"},
+        {30, 130, 1, "and opposite"},                     {60, 130, 0, "its centre"},
+        {91, 130, 0, "outside it"},                       {191, 130, 0, "outside the filled circle"},
+        {240, 40, 0, "the oval's centre"},                {240, 130, 1, "the filled oval's centre"},
+        {255, 130, 1, "its inside"},                      {225, 130, 1, "its inside"},
+    };
+    for (const auto& p : probes) EXPECT_EQ(f.At(p.x, p.y), p.colour) << p.what << " at " << p.x << "," << p.y;
     int ring = 0;
     for (int x = 241; x <= 290; ++x) ring += f.At(x, 40) == 1;
     EXPECT_GE(ring, 1) << "the oval's outline crosses its middle row";
     EXPECT_LE(ring, 3);
-    EXPECT_EQ(f.At(240, 130), 1);
-    EXPECT_EQ(f.At(255, 130), 1);
-    EXPECT_EQ(f.At(225, 130), 1);
 }
 
 TEST_P(ShapesEveryMode, AFillInsideAShapeStaysInside) {
