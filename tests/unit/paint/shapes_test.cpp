@@ -3,12 +3,15 @@
 // and the aspect that keeps circles round in every display mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "paint/chproc.h"
 #include "paint/sym.h"
+#include "palette/ccycle.h"
+#include "render/patfill.h"
 #include "render/geom.h"
 #include "tests/unit/paint/paint_fixture.h"
 
@@ -166,6 +169,59 @@ TEST_F(Shapes, WithFastFeedbackAFilledCircleDragsAsAnOutlineAndIsFilledAtTheRele
     EXPECT_EQ(Screen(100, 100), 1);
     EXPECT_EQ(Screen(110, 100), 1);
     fastFB = 0;
+}
+
+// A filled circle of radius 20 about (100, 100) in each fill type, the
+// drawing colour in range 2 ... 5: the gradients run across the circle's
+// box, down it, or along each row, from the first colour to the last.
+TEST_F(Shapes, EveryFillTypeOverAFilledCircle) {
+    const int16_t ry = CircleXtoY(20);
+    const struct {
+        int16_t type;
+        Point first, last;  // where the range starts and ends
+    } cases[] = {
+        {3, {80, 100}, {120, 100}},
+        {4, {100, int16_t(100 - ry)}, {100, int16_t(100 + ry)}},
+        {5, {80, 100}, {120, 100}},
+    };
+    const Box circle{80, int16_t(100 - ry), 41, int16_t(2 * ry + 1)};
+    for (const auto& c : cases) {
+        std::vector<int> plain;
+        for (const int16_t dither : {int16_t(0), int16_t(16384)}) {
+            Boot();
+            cycles[0] = ColorRange{0, 2730, 1, 2, 5};
+            SetFGCol(3);
+            SetFillType(c.type);
+            ditherN = dither;
+            Key('C');
+            Drag(100, 100, 120, 100);
+            Leave();
+            const std::vector<int> shown = Pixels(circle);
+            int low = 15, high = 0;
+            for (const int p : shown) {
+                if (p == 0) continue;
+                low = std::min(low, p);
+                high = std::max(high, p);
+            }
+            EXPECT_EQ(low, 2) << c.type << " dither " << dither;
+            EXPECT_EQ(high, 5) << c.type << " dither " << dither;
+            if (dither == 0) {
+                EXPECT_EQ(Screen(c.first.x, c.first.y), 2) << c.type;
+                EXPECT_EQ(Screen(c.last.x, c.last.y), 5) << c.type;
+                // A column across, or a row down, keeps to one colour.
+                for (int16_t y = circle.y; c.type != 5 && y < circle.y + circle.h; ++y) {
+                    for (int16_t x = circle.x; x < circle.x + circle.w; ++x) {
+                        const int p = Screen(x, y);
+                        const int q = c.type == 4 ? Screen(int16_t(x + 1), y) : Screen(x, int16_t(y + 1));
+                        ASSERT_TRUE(p == 0 || q == 0 || p == q) << c.type << " at " << x << "," << y;
+                    }
+                }
+                plain = shown;
+            } else {
+                EXPECT_NE(shown, plain) << c.type << ": the dither roughens the bands";
+            }
+        }
+    }
 }
 
 TEST_F(Shapes, TurningTheOvalTurnsItsFirstAxisWithThePointer) {
