@@ -34,6 +34,7 @@ const char kHelp[] =
     "  --no-gameport           no game port at 0x201\n"
     "  --gameport FEED         what drives the game port: auto, mouse or stick\n"
     "  --tecmar-seg HEX        segment of the 16-colour board's memory, A000-E000 (default A000)\n"
+    "  --disk-full             drive C: has no room left: every write to a file comes up short\n"
     "  --env NAME=VALUE        a DOS environment string (repeatable; QZLPT is passed on)\n"
     "  --keyjoy                with /j, the keys around K move the pointer (sets KALKEYJOY=1)\n"
     "  --help-host             this text\n"
@@ -185,6 +186,9 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::vector<c
             // Below A000 the board would cover DOS memory.
             if (!ParseLong(value, 16, 0xA000, 0xE000, n)) return bad("expected a hexadecimal segment from A000 to E000");
             config.tecmar_seg = uint16_t(n);
+        } else if (name == "--disk-full") {
+            if (!flag()) return false;
+            config.disk_room = 0;
         } else if (name == "--env") {
             if (!take()) return false;
             const size_t at = value.find('=');
