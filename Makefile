@@ -6,8 +6,10 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 RELEASE_DIR := build/release
 TEST_DIR    := build/test
+FUZZ_DIR    := build/fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: run test deps release bench clean
+.PHONY: run test deps release bench fuzz clean
 
 deps:
 	@sh scripts/install-deps.sh
@@ -29,6 +31,16 @@ test: deps
 bench: release
 	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target kalido_bench
 	@$(RELEASE_DIR)/kalido_bench
+
+# The picture-file fuzzer for FUZZ_SECONDS seconds, from the seeds and what
+# earlier runs found (kept in build/fuzz/corpus). Inputs that fail land in
+# tests/fuzz/ilbm/crashes, which `make test` replays: commit them with the fix.
+fuzz: deps
+	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DKALIDO_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target ilbm_fuzz
+	@mkdir -p $(FUZZ_DIR)/corpus tests/fuzz/ilbm/crashes
+	@$(FUZZ_DIR)/tests/fuzz/ilbm_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=1024 \
+		-max_len=65536 -artifact_prefix=tests/fuzz/ilbm/crashes/ $(FUZZ_DIR)/corpus tests/fuzz/ilbm/seeds
 
 clean:
 	rm -rf build

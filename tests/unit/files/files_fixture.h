@@ -22,6 +22,7 @@
 #include "platform/machine.h"
 #include "shell/dosfuns.h"
 #include "shell/gconfig.h"
+#include "tests/fuzz/ilbm_machine.h"
 #include "tests/support/temp_dir.h"
 #include "ui/text.h"
 
@@ -142,26 +143,10 @@ protected:
         c.disk_room = disk_room;
         machine_.reset();
         machine_ = std::make_unique<platform::Machine>(c, nullptr);
-        MAXSEG = 0xFFFF;
-        curGrMode = 10;
-        haveTec = (mode.code == 4 || mode.code == 5) ? 1 : 0;
-        highMem = 0;
-        LGRES = -1;
-        datseg = dataseg();
-        // The state a run starts with, whatever earlier tests left.
-        const ColorRange first{0, 2730, 1, 1, 14}, other{0, 2730, 0, 0, 0};
-        for (int i = 0; i < 4; ++i) cycles[i] = i ? other : first;
-        std::memset(palette, 0, sizeof palette);
-        std::memset(IRGBPalette, 0, sizeof IRGBPalette);
-        curFg = 1;
-        curBg = 0;
-        DispErr("");
-        ::testing::internal::CaptureStdout();
-        ASSERT_EQ(DosMem(mode.code), 0);
-        ChgGrMode(mode.code);
+        ::testing::internal::CaptureStdout();  // what start-up would print on failure
+        const bool started = StartMode(mode.code);
         ::testing::internal::GetCapturedStdout();
-        ASSERT_EQ(curGrMode, mode.code);
-        SetBitmap(&hidbm, 0);
+        ASSERT_TRUE(started) << mode.name;
     }
     // The standard palette of the 16-colour mode, as the palette editor
     // sets it up at start-up.
