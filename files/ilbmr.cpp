@@ -1,6 +1,7 @@
 #include "files/ilbmr.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "files/iffr.h"
@@ -20,22 +21,30 @@ namespace {
 constexpr int16_t kTandyMode = 9, kCga4Mode = 0;
 constexpr int32_t kCRNGSize = 8;
 
-// Bit 0 of each 2-bit pixel of a byte from the four bits of a nibble,
-// and of each 4-bit pixel from two bits: the leftmost pixel's bit first.
-constexpr uint8_t kSpread2[16] = {0x00, 0x01, 0x04, 0x05, 0x10, 0x11, 0x14, 0x15,
-                                  0x40, 0x41, 0x44, 0x45, 0x50, 0x51, 0x54, 0x55};
-constexpr uint8_t kSpread4[4] = {0x00, 0x01, 0x10, 0x11};
+// The pixels of a plane byte (8 pixels, leftmost in bit 7) in bpp-bit
+// fields, bit 0 of each field holding the pixel's plane bit: bpp bytes.
+using SpreadTable = std::array<std::array<uint8_t, 4>, 256>;
+constexpr SpreadTable MakeSpread(int bpp) {
+    SpreadTable t{};
+    for (int b = 0; b < 256; ++b)
+        for (int px = 0; px < 8; ++px)
+            if ((b >> (7 - px)) & 1) {
+                const int per = 8 / bpp;  // pixels in a byte
+                t[b][px / per] = uint8_t(t[b][px / per] | 1 << ((per - 1 - px % per) * bpp));
+            }
+    return t;
+}
+constexpr SpreadTable kSpread2 = MakeSpread(2), kSpread4 = MakeSpread(4);
 
-// Byte k of the bpp-bit pixels of a plane byte: bit 0 of each pixel field
-// holds the plane bit of that pixel.
-inline uint8_t Spread(uint8_t b, int16_t k, int16_t bpp) {
-    return bpp == 2 ? kSpread2[(b >> (4 - 4 * k)) & 15] : kSpread4[(b >> (6 - 2 * k)) & 3];
+inline const std::array<uint8_t, 4>& Spread(uint8_t b, int16_t bpp) {
+    return bpp == 2 ? kSpread2[b] : kSpread4[b];
 }
 
 // A mask byte (8 pixels) as whole pixels in the first `room` bytes at dst.
 void MaskByte(uint8_t b, uint8_t* dst, int16_t room, int16_t bpp) {
     const uint8_t ones = uint8_t((1 << bpp) - 1);
-    for (int16_t k = 0; k < std::min(room, bpp); ++k) dst[k] = uint8_t(Spread(b, k, bpp) * ones);
+    const auto& s = Spread(b, bpp);
+    for (int16_t k = 0; k < std::min(room, bpp); ++k) dst[k] = uint8_t(s[k] * ones);
 }
 
 // ByteRun1: control byte c, then c + 1 literal bytes (c >= 0) or one byte
@@ -121,7 +130,8 @@ void MVBYT(uint8_t b, uint8_t* dst, int16_t room, int16_t bpp, int16_t plane) {
         if (room > 0) dst[0] = uint8_t(dst[0] | b);
         return;
     }
-    for (int16_t k = 0; k < std::min(room, bpp); ++k) dst[k] = uint8_t(dst[k] | Spread(b, k, bpp) << plane);
+    const auto& s = Spread(b, bpp);
+    for (int16_t k = 0; k < std::min(room, bpp); ++k) dst[k] = uint8_t(dst[k] | s[k] << plane);
 }
 
 void ADDPLD(const uint8_t* src, uint8_t* dst, int16_t n, int16_t bpp, int16_t plane) {

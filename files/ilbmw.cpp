@@ -1,5 +1,6 @@
 #include "files/ilbmw.h"
 
+#include <array>
 #include <cstring>
 
 #include "files/iffw.h"
@@ -16,15 +17,19 @@ namespace {
 constexpr int16_t kMaxRun = 128;  // the longest literal or replicate run
 constexpr int16_t kMaxWritePlanes = 4;
 
-// The plane bits of one packed byte, leftmost pixel first: 8 / bpp bits.
-inline uint8_t Gather(uint8_t b, int16_t bpp, int16_t plane) {
-    const uint8_t x = uint8_t(b >> plane);
-    switch (bpp) {
-    case 1: return b;
-    case 2: return uint8_t(((x >> 3) & 8) | ((x >> 2) & 4) | ((x >> 1) & 2) | (x & 1));
-    default: return uint8_t(((x >> 3) & 2) | (x & 1));
-    }
+// The plane bits of one packed byte, leftmost pixel first: 8 / bpp bits,
+// for each depth and plane.
+using Gathers = std::array<std::array<uint8_t, 256>, 4>;
+constexpr Gathers MakeGathers(int bpp) {
+    Gathers t{};
+    const int per = 8 / bpp;  // pixels in a byte
+    for (int plane = 0; plane < bpp; ++plane)
+        for (int b = 0; b < 256; ++b)
+            for (int px = 0; px < per; ++px)
+                t[plane][b] = uint8_t(t[plane][b] << 1 | ((b >> ((per - 1 - px) * bpp + plane)) & 1));
+    return t;
 }
+constexpr Gathers kGather1 = MakeGathers(1), kGather2 = MakeGathers(2), kGather4 = MakeGathers(4);
 
 void PutBE16(uint8_t* p, int16_t v) {
     p[0] = uint8_t(uint16_t(v) >> 8);
@@ -46,13 +51,14 @@ int32_t PutCRNG(IffContext* ctx, const ColorRange& range) {
 
 void PK2PL(const uint8_t* src, int16_t srcBytes, uint8_t* dst, int16_t planeRow, int16_t bpp,
            int16_t plane, int16_t fillBit) {
+    const auto& gather = (bpp == 1 ? kGather1 : bpp == 2 ? kGather2 : kGather4)[plane & 3];
     const int16_t bits = int16_t(8 / bpp);  // plane bits from one packed byte
     const uint8_t fill = uint8_t(fillBit ? (1 << bits) - 1 : 0);
     for (int16_t j = 0; j < planeRow; ++j) {
         uint8_t out = 0;
         for (int16_t k = 0; k < bpp; ++k) {
             const int16_t at = int16_t(j * bpp + k);
-            out = uint8_t(out << bits | (at < srcBytes ? Gather(src[at], bpp, plane) : fill));
+            out = uint8_t(out << bits | (at < srcBytes ? gather[src[at]] : fill));
         }
         dst[j] = out;
     }
@@ -152,23 +158,31 @@ int32_t PutBODY(IffContext* ctx, const Bitmap* bm, platform::FarAddr mask, const
     const bool masked = !mask.IsNull();
     const int16_t planes = int16_t(hdr.nPlanes + (masked ? 1 : 0));
     int32_t r = PutCkHdr(ctx, idBODY, szUnknown);
-    // Packed rows can outgrow their source by a byte in 128.
-    uint8_t packed[kRowBuf + kRowBuf / kMaxRun + 1];
+    // Packed rows gather here and go to the disk a few kilobytes at a time.
+    uint8_t out[4096];
+    int16_t used = 0;
+    const int16_t worst = int16_t(planeRow + planeRow / kMaxRun + 1);
     for (int16_t y = 0; y < hdr.h && r == ieOk; ++y) {
         for (int16_t p = 0; p < planes && r == ieOk; ++p) {
             const bool isMask = p == hdr.nPlanes;
             const uint8_t* src = isMask ? FarSpan(mask.seg, uint16_t(mask.off + y * srcRow), uint32_t(srcRow))
                                         : FarSpan(bm->seg, BMRowOff(bm, y), uint32_t(srcRow));
             if (!src) return ieMisuse;
+            if (used + worst > int16_t(sizeof out)) {
+                r = IFFWriteBytes(ctx, out, used);
+                used = 0;
+            }
             const int16_t plane = isMask ? 0 : p;
             PK2PL(src, srcRow, buffer, planeRow, bpp, plane, (bm->xpcol >> plane) & 1);
             if (hdr.compression == cmpByteRun1) {
-                r = IFFWriteBytes(ctx, packed, PackRow(buffer, packed, planeRow));
+                used = int16_t(used + PackRow(buffer, out + used, planeRow));
             } else {
-                r = IFFWriteBytes(ctx, buffer, planeRow);
+                std::memcpy(out + used, buffer, size_t(planeRow));
+                used = int16_t(used + planeRow);
             }
         }
     }
+    if (r == ieOk) r = IFFWriteBytes(ctx, out, used);
     return r == ieOk ? PutCkEnd(ctx) : r;
 }
 
