@@ -96,7 +96,8 @@ void GrInit(int16_t depth) {
 void SetGrRes(int16_t depth) {
     SetPixFormat(depth);
     NWIDE = int16_t(SCRWPL * PPW);
-    // Taken afresh each time rather than reused: the mode is set once a run.
+    // A mode change renews the table: the old one goes back to the heap first.
+    if (YTABLE) platform::NearFree(YTABLE);
     YTABLE = NHIGH > 0 ? platform::NearAlloc(uint16_t(2 * NHIGH)) : 0;
     ytabRows = int16_t(std::min<int>(std::max<int16_t>(NHIGH, 0), kMirrorRows));
     const int16_t banks = NBANKS > 0 ? NBANKS : 1;

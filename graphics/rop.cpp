@@ -48,7 +48,10 @@ private:
 
 }  // namespace
 
-void RopInit() { maskArray = platform::NearAlloc(2 * kMaskWords); }
+void RopInit() {
+    if (maskArray) platform::NearFree(maskArray);  // the graphics set-up runs at every mode change
+    maskArray = platform::NearAlloc(2 * kMaskWords);
+}
 
 int16_t RasterOp(const Bitmap* src, int16_t sx, int16_t sy, const Bitmap* dst, int16_t dx, int16_t dy,
                  int16_t w, int16_t h, const Box* clip, int16_t op) {

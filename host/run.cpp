@@ -1,15 +1,15 @@
 #include "host/run.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "host/headless/headless_host.h"
 #include "host/headless/script.h"
@@ -33,7 +33,8 @@ const char kHelp[] =
     "  --no-mouse              no mouse driver resident\n"
     "  --no-gameport           no game port at 0x201\n"
     "  --gameport FEED         what drives the game port: auto, mouse or stick\n"
-    "  --tecmar-seg HEX        segment of the 16-colour board's memory, A000-E000 (default A000)\n"
+    "  --tecmar-seg HEX        segment of the 16-colour board's 128 KB: A000, or C000-D000\n"
+    "                          (default A000; C000 when kalido is given /u)\n"
     "  --disk-full             drive C: has no room left: every write to a file comes up short\n"
     "  --env NAME=VALUE        a DOS environment string (repeatable; QZLPT is passed on)\n"
     "  --keyjoy                with /j, the keys around K move the pointer (sets KALKEYJOY=1)\n"
@@ -66,13 +67,28 @@ void SetEnv(platform::Config& config, const std::string& name, const std::string
     config.environment.emplace_back(name, value);
 }
 
+// The whole of a file, or false with errno saying why. A folder opens like a
+// file on this system but gives no bytes; reading it fails, and so does this.
 bool ReadFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return !in.bad();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    text.clear();
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n > 0) {
+            text.append(buf, size_t(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            const int failure = errno;
+            close(fd);
+            errno = failure;
+            return false;
+        }
+    }
+    close(fd);
+    return true;
 }
 
 }  // namespace
@@ -183,9 +199,16 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::vector<c
             }
         } else if (name == "--tecmar-seg") {
             if (!take()) return false;
-            // Below A000 the board would cover DOS memory.
-            if (!ParseLong(value, 16, 0xA000, 0xE000, n)) return bad("expected a hexadecimal segment from A000 to E000");
+            // Below A000 the board would cover DOS memory; at A000 its upper
+            // half is where the other adapters' memory would be, which is how
+            // the board is made; anywhere else it must keep clear of them and
+            // of the ROM.
+            if (!ParseLong(value, 16, 0xA000, 0xD000, n) || (n != 0xA000 && n < 0xC000)) {
+                return bad("expected A000, or C000 to D000 (the board's 128 KB must stay clear of the other "
+                           "adapters at B000-BFFF and of the ROM at F000)");
+            }
             config.tecmar_seg = uint16_t(n);
+            options.tecmar_seg_given = true;
         } else if (name == "--disk-full") {
             if (!flag()) return false;
             config.disk_room = 0;
@@ -213,7 +236,7 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::vector<c
     return true;
 }
 
-int RunHosted(int argc, char** argv, ProgramEntry entry) {
+int RunHosted(int argc, char** argv, ProgramEntry entry, MachineFit fit) {
     const std::string name = ProgramName(argc > 0 ? argv[0] : nullptr);
     HostOptions options;
     std::vector<char*> program_args;
@@ -226,6 +249,7 @@ int RunHosted(int argc, char** argv, ProgramEntry entry) {
         std::fputs(kHelp, stdout);
         return 0;
     }
+    if (fit) fit(program_args, options);
 
     std::unique_ptr<platform::Host> host;
     HeadlessHost* headless = nullptr;

@@ -22,8 +22,14 @@ struct HostOptions {
     bool fullscreen = false;
     platform::Phosphor phosphor = platform::Phosphor::White;
     bool help = false;
+    bool tecmar_seg_given = false;  // --tecmar-seg chose where the board sits
     platform::Config config;
 };
+
+// What a program's own options say about the machine it needs (where a board
+// is fitted, say): adjusts `options` before the machine is built.
+// `program_args` is argv as the program will see it, ending with a null.
+using MachineFit = void (*)(const std::vector<char*>& program_args, HostOptions& options);
 
 // Takes the host options out of argv (argv[0] and the program's own
 // arguments stay, in order, in `program_args`). QZLPT of the host's
@@ -38,6 +44,6 @@ const char* HostHelp();
 
 // Returns the process exit status: the program's, 2 for bad host options
 // or scripts, 3 when the program ended before its script did.
-int RunHosted(int argc, char** argv, ProgramEntry entry);
+int RunHosted(int argc, char** argv, ProgramEntry entry, MachineFit fit = nullptr);
 
 }  // namespace host

@@ -131,6 +131,9 @@ Dos::Dos(Machine& m)
 Dos::~Dos() {
     for (OpenFile& f : handles_)
         if (f.fd >= 0) close(f.fd);
+    // A carriage return at the very end had no line feed to join.
+    if (cr_held_[0]) std::fputc('\r', stdout);
+    if (cr_held_[1]) std::fputc('\r', stderr);
 }
 
 void Dos::Install() {
@@ -308,8 +311,14 @@ void Dos::RunFunction(Regs& r) {
 // --- console, drives and names ----------------------------------------------
 
 void Dos::HostOut(HandleKind kind, const uint8_t* p, size_t n) {
-    std::FILE* out = kind == HandleKind::Stderr ? stderr : stdout;
-    std::fwrite(p, 1, n, out);
+    const bool err = kind == HandleKind::Stderr;
+    std::FILE* out = err ? stderr : stdout;
+    bool& cr_held = cr_held_[err ? 1 : 0];
+    for (size_t i = 0; i < n; ++i) {
+        if (cr_held && p[i] != '\n') std::fputc('\r', out);
+        cr_held = p[i] == '\r';
+        if (!cr_held) std::fputc(p[i], out);
+    }
     std::fflush(out);
     if (kind != HandleKind::Stderr)
         for (size_t i = 0; i < n; ++i) m_.video().Teletype(p[i]);

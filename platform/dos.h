@@ -104,10 +104,13 @@ private:
     int NewHandle() const;  // -1 when all 20 are in use
     OpenFile* HandleOf(uint16_t h);
     void SetJft(int h, uint8_t v);
+    // Console output: to the screen as it is, to the host's stream with
+    // DOS's CR LF line ends as the host's LF.
     void HostOut(HandleKind kind, const uint8_t* p, size_t n);
     void PutFound(const Found& f);
 
     Machine& m_;
+    bool cr_held_[2] = {};  // stdout, stderr: a CR whose line feed may still come
     Arena arena_;
     HostDrive drive_c_;
     FarAddr dta_{};

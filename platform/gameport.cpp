@@ -52,6 +52,11 @@ uint32_t GamePort::AxisClocks(int axis) const {
     return uint32_t(std::lround(kPointerMinClocks + pointer_frac_[axis] * (kPointerMaxClocks - kPointerMinClocks)));
 }
 
+bool GamePort::OneShotsRunning() const {
+    if (!fired_at_ || unplugged_) return false;
+    return m_.Now() - *fired_at_ < std::max(AxisClocks(0), AxisClocks(1));
+}
+
 uint8_t GamePort::In(uint16_t) {
     if (!m_.config().game_port) return 0xFF;  // nothing on the bus
     uint8_t axes = 0;

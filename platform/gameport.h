@@ -30,6 +30,9 @@ public:
 
     // One-shot time of each axis of stick A, in PIT clocks.
     uint32_t AxisClocks(int axis) const;
+    // An axis of stick A fired by the last write has yet to fall (never true
+    // of an unplugged stick, whose axes do not fall at all).
+    bool OneShotsRunning() const;
 
 private:
     bool UsesStick() const;

@@ -55,7 +55,8 @@ public:
     // The program has polled repeatedly and nothing changed: the host may
     // sleep until new input arrives or the clock reaches `until_clocks`.
     virtual void Idle(uint64_t until_clocks) = 0;
-    // A busy-wait of the program: let `clocks` pass.
+    // A busy-wait of the program, or the time it spent while the host was
+    // kept out of a measurement: let `clocks` pass.
     virtual void Delay(uint64_t clocks) = 0;
 };
 

@@ -22,6 +22,9 @@ Machine* current_machine = nullptr;
 
 // Without a host (unit tests) every platform call lets this much time pass.
 constexpr uint64_t kClocksPerCall = 4;
+// What a call costs on a host while the host is kept out (a measurement,
+// interrupts off): about an I/O instruction, the same on every host.
+constexpr uint64_t kHeldClocksPerCall = 1;
 // An empty loop pass of the original machine: about 4 microseconds.
 constexpr uint64_t kClocksPerLoopPassX100 = 477;
 // Polls in a row with nothing new before the host is told it may sleep.
@@ -134,19 +137,64 @@ void Machine::CallVector(uint8_t n, Regs& r) { CallFar(GetVector(n), r); }
 // --- time, polling and interrupts ----------------------------------------
 
 void Machine::Enter(PollKind kind) {
+    if (HostKeptOut(kind)) {
+        HeldStep();
+        return;
+    }
+    if (held_) {
+        // The time the program measured passes on the host now, after the fact.
+        held_ = false;
+        if (host_) host_->Delay(now_ - held_from_);
+    }
     if (host_) {
         now_ = std::max(now_, host_->NowClocks());
     } else {
         now_ += kClocksPerCall;
     }
     // Polls made by interrupt handlers are not the program's polls.
-    if (host_ && kind != PollKind::None && irq_depth_ == 0) {
-        host_->Present(video_->state());
-        InputQueue input;
-        host_->Poll(input, kind);
-        ApplyHostInputFrom(input);
+    if (host_ && irq_depth_ == 0) {
+        if (std::exchange(game_port_poll_due_, false)) PollHost(PollKind::GamePort);
+        if (kind != PollKind::None) PollHost(kind);
     }
     DeliverInterrupts();
+}
+
+void Machine::EnterGamePortWrite() {
+    if (!config_.game_port) {
+        Enter(PollKind::GamePort);  // nothing to fire: an ordinary poll
+        return;
+    }
+    // The write is the program's poll of the stick, but the host is polled
+    // only once the one-shots it fires are over, so that nothing the host
+    // does lands inside the measurement.
+    measuring_ = true;
+    if (irq_depth_ == 0) game_port_poll_due_ = true;
+    HeldStep();
+}
+
+bool Machine::HostKeptOut(PollKind kind) {
+    // A measurement is over once interrupts are on again and the one-shots
+    // have fallen, or the program has gone on to poll something else.
+    if (measuring_ && if_flag_ && (kind != PollKind::None || !game_port_->OneShotsRunning())) measuring_ = false;
+    // With interrupts off the program is timing something or changing what
+    // a handler reads: nothing of the host's may come between.
+    return measuring_ || (!if_flag_ && irq_depth_ == 0);
+}
+
+void Machine::HeldStep() {
+    if (!held_) {
+        held_ = true;
+        held_from_ = now_;
+    }
+    now_ += host_ ? kHeldClocksPerCall : kClocksPerCall;
+    DeliverInterrupts();
+}
+
+void Machine::PollHost(PollKind kind) {
+    host_->Present(video_->state());
+    InputQueue input;
+    host_->Poll(input, kind);
+    ApplyHostInputFrom(input);
 }
 
 void Machine::ApplyHostInputFrom(const InputQueue& in) {
@@ -200,14 +248,16 @@ void Machine::NotePollAnswer(PollKind kind, uint32_t answer) {
     }
     if (++idle_polls_ < kIdlePolls) return;
     idle_polls_ = kIdlePolls;
-    if (host_ && irq_depth_ == 0) {
+    if (host_ && irq_depth_ == 0 && !held_) {
         const uint64_t period = pit_->PeriodClocks();
         host_->Idle((now_ / period + 1) * period);
     }
 }
 
 void Machine::DelayClocks(uint64_t clocks) {
-    if (host_) {
+    if (HostKeptOut(PollKind::None)) {
+        now_ += clocks;  // passed on to the host with the rest of the held time
+    } else if (host_) {
         host_->Delay(clocks);
     } else {
         now_ += clocks;
@@ -300,7 +350,11 @@ uint8_t In(uint16_t port) {
 
 void Out(uint16_t port, uint8_t value) {
     Machine& m = Machine::Current();
-    m.Enter(port == 0x201 ? PollKind::GamePort : PollKind::None);
+    if (port == 0x201) {
+        m.EnterGamePortWrite();
+    } else {
+        m.Enter(PollKind::None);
+    }
     m.PortOut(port, value);
 }
 

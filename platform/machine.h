@@ -122,7 +122,9 @@ uint8_t In(uint16_t port);
 void Out(uint16_t port, uint8_t value);
 
 // The interrupt flag. Hardware interrupts are held back while it is clear
-// and delivered at the next platform call after it is set again.
+// and delivered at the next platform call after it is set again. While the
+// program runs with it clear the host is kept out: each call costs a fixed
+// time and nothing of the host's comes between.
 void Cli();
 void Sti();
 
@@ -226,7 +228,15 @@ public:
     uint64_t Now() const { return now_; }
     // Every platform entry calls this first: reads the host's clock, polls the
     // host at polling points, applies its input and delivers interrupts.
+    // While the host is kept out (below) it only lets the cost of one call pass.
     void Enter(PollKind kind);
+    // The entry of a write to the game port, which starts a measurement:
+    // from the write until the one-shots are over (or the program polls
+    // something else with interrupts on) the host is neither asked the time
+    // nor polled, and every call costs the same few clocks on every host.
+    // The same holds while the program runs with interrupts off. The write's
+    // own poll, and the time the program spent, reach the host afterwards.
+    void EnterGamePortWrite();
     // Tells the idle detector what a polling call answered, so that a run
     // of polls with nothing new lets the host sleep.
     void NotePollAnswer(PollKind kind, uint32_t answer);
@@ -256,6 +266,9 @@ public:
 
 private:
     friend void CallFar(FarAddr addr, Regs& r);
+    bool HostKeptOut(PollKind kind);  // ends a measurement that is over
+    void HeldStep();
+    void PollHost(PollKind kind);
     void DeliverInterrupts();
     void ApplyHostInputFrom(const InputQueue& in);
 
@@ -268,6 +281,10 @@ private:
 
     uint64_t now_ = 0;
     uint64_t ticks_delivered_ = 0;  // timer periods delivered through vector 8
+    bool measuring_ = false;        // the game port's one-shots may still be running
+    bool held_ = false;             // the host is kept out ...
+    uint64_t held_from_ = 0;        // ... since this clock
+    bool game_port_poll_due_ = false;  // the host owes the program a game-port poll
     bool if_flag_ = true;
     int irq_depth_ = 0;
     int enter_depth_ = 0;

@@ -14,7 +14,7 @@ struct termios savedMode{};
 volatile sig_atomic_t keyModeOn = 0;
 EndingCleanup endingCleanup = nullptr;
 
-constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGXFSZ};
+constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE};
 
 void PutTerminalBack() {
     if (keyModeOn) {
@@ -85,6 +85,9 @@ void CatchEndingSignals(EndingCleanup cleanup) {
     if (!IgnoredAtStart(SIGTSTP)) {
         SetAction(SIGTSTP, OnSuspend);
     }
+    // A write past the file-size limit is a failed write like that of a full
+    // disk, reported as such; by default its signal would end the program.
+    SetAction(SIGXFSZ, SIG_IGN);
 }
 
 KeyMode::KeyMode() {

@@ -7,11 +7,13 @@ namespace kalsetup {
 // Work a signal handler does before the program dies; must be async-signal-safe.
 using EndingCleanup = void (*)();
 
-// From now on hang-up, interrupt, quit, terminate, broken pipe and file-too-large
-// put the terminal back, run `cleanup` and then end the program by the same
-// signal, as if it had not been caught. A signal that was ignored when the
-// program started stays ignored. The suspend key also puts the terminal back
-// while the program is stopped and takes the key mode up again when it resumes.
+// From now on hang-up, interrupt, quit, terminate and broken pipe put the
+// terminal back, run `cleanup` and then end the program by the same signal,
+// as if it had not been caught. A signal that was ignored when the program
+// started stays ignored. The suspend key also puts the terminal back while
+// the program is stopped and takes the key mode up again when it resumes.
+// A write past the file-size limit no longer ends the program: it fails, as
+// on a full disk.
 void CatchEndingSignals(EndingCleanup cleanup);
 
 // While one of these lives and standard input is a terminal, each key reaches

@@ -1,8 +1,10 @@
 #include "shell/dosfuns.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/machine.h"
 
@@ -270,26 +272,39 @@ void SetVect(uint8_t n, platform::FarAddr addr) {
     platform::Int86(0x21, r);
 }
 
-int printf(const char* fmt, ...) {
-    char text[512];
-    va_list args;
+int DosPrintf(const char* fmt, ...) {
+    va_list args, again;
     va_start(args, fmt);
-    const int n = std::vsnprintf(text, sizeof text, fmt, args);
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, fmt, args);
+    std::string formatted(n > 0 ? size_t(n) + 1 : 0, '\0');
+    if (n > 0) std::vsnprintf(formatted.data(), formatted.size(), fmt, again);
+    va_end(again);
     va_end(args);
     if (n <= 0) return n;
-    const uint16_t len = uint16_t(n < int(sizeof text) ? n : int(sizeof text) - 1);
-    const uint16_t buf = platform::NearAlloc(len);
+    formatted.pop_back();  // the terminating NUL
+    std::string text;
+    for (char c : formatted) {
+        if (c == '\n') text += '\r';
+        text += c;
+    }
+    // Through a buffer in the data segment, a piece at a time.
+    constexpr size_t kPiece = 512;
+    const uint16_t buf = platform::NearAlloc(uint16_t(std::min(text.size(), kPiece)));
     if (buf == 0) return -1;
-    std::memcpy(platform::MemPtr(dataseg(), buf), text, len);
-    platform::Regs r;
-    r.ax = 0x4000;
-    r.bx = 1;  // standard output
-    r.cx = len;
-    r.ds = dataseg();
-    r.dx = buf;
-    platform::Int86(0x21, r);
+    bool ok = true;
+    for (size_t at = 0; ok && at < text.size(); at += kPiece) {
+        const uint16_t len = uint16_t(std::min(text.size() - at, kPiece));
+        std::memcpy(platform::MemPtr(dataseg(), buf), text.data() + at, len);
+        platform::Regs r = DosRegs(0x40);
+        r.bx = 1;  // standard output
+        r.cx = len;
+        r.dx = buf;
+        platform::Int86(0x21, r);
+        ok = !r.cflag && r.ax == len;
+    }
     platform::NearFree(buf);
-    return r.cflag ? -1 : int(r.ax);
+    return ok ? n : -1;
 }
 
 }  // namespace kalido

@@ -62,9 +62,11 @@ int16_t GETSPECH();              // the scan code of the key the last getch read
 int16_t KEYSDOWN(int16_t mask);  // the BIOS shift flags AND mask
 
 // --- console
-// Formats as the C library's printf does and writes to standard output
-// through DOS; the count of bytes written.
-int printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Formats as the C library's printf does and writes it to standard output
+// through DOS, each line feed as carriage return and line feed, the way the
+// C library wrote text to the console. The count of characters formatted,
+// or -1 when DOS did not take them all.
+int DosPrintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // --- machine
 int16_t EQPTCONFIG();  // floppy drives fitted (0 if none)

@@ -110,7 +110,7 @@ int16_t DosMem(int16_t mode) {
     }
     maxpps = MEMAVAIL();
     if (maxpps < 0x1000 || kb < 300) {
-        printf(" Memory available = %xH paragraphs\n", maxpps);
+        DosPrintf(" Memory available = %xH paragraphs\n", maxpps);
         return -1;
     }
     if (mode != 9) return 0;
@@ -127,7 +127,7 @@ int16_t DosMem(int16_t mode) {
     if (ok) ok = ALLOCSOME(0xFFFF, &got) != 0;  // held for the rest of the run
     if (ok) ok = freedos(below) == 0;
     if (!ok) {
-        printf("\nMemory allocation error\n");
+        DosPrintf("\nMemory allocation error\n");
         return -1;
     }
     return 0;

@@ -174,17 +174,17 @@ int main(int argc, char** argv) {
     datseg = dataseg();
     GetCmdLn(argc, argv);
     if (initMode == -1 || devGiven == 0) {
-        for (const char* line : kUsage) printf("%s", line);
+        for (const char* line : kUsage) DosPrintf("%s", line);
         killMouse();  // /k may have put its driver in already
         return kExitUsage;
     }
     if ((inDevice == 3 || inDevice == 4) && !ismouse()) {
-        printf("\nIs the mouse connected and the driver installed? It is not responding.\n");
+        DosPrintf("\nIs the mouse connected and the driver installed? It is not responding.\n");
         killMouse();
         return kExitNoMouse;
     }
     if (DosMem(initMode) != 0) {
-        printf("Not enough memory\n");
+        DosPrintf("Not enough memory\n");
         killMouse();
         return kExitNoMemory;
     }
@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
     ChgGrMode(initMode);
     if (curGrMode == 10) {
         // No memory for the hidden picture: there is no graphics mode to run in.
-        printf("Not enough memory to reconfig\n");
+        DosPrintf("Not enough memory to reconfig\n");
         grunfix();
         killMouse();
         return kExitNoMode;

@@ -52,6 +52,7 @@ TEST(HostErrors, BadOptionsOneLineAndStatusTwo) {
         {{"--script", "x.ks", "cga320"}, "platform_client: --script needs --headless\n"},
         {{"--headless", "--script", "/no/such/script.ks", "cga320"},
          "platform_client: cannot read script /no/such/script.ks: No such file or directory\n"},
+        {{"--headless", "--script", "tests", "cga320"}, "platform_client: cannot read script tests: Is a directory\n"},
         {{"--headless", "--memory"}, "platform_client: --memory needs a value\n"},
     };
     for (const Case& c : cases) {

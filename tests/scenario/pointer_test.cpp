@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "tests/support/headless_run.h"
+#include "tests/support/png_image.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -94,6 +97,71 @@ TEST_P(Pointer, JoystickCarriesTheArrowWithoutMarks) {
     EXPECT_EQ(moved.y0, 101);
     const Found still = Marks(run.Frame("still"), m.top);
     EXPECT_EQ(still.x0, moved.x0);
+}
+
+// Time passing, whether the program polls with nothing new or timer ticks
+// go by, leaves a centred stick centred: the arrow stays where it started.
+TEST_P(Pointer, JoystickAtRestHoldsTheArrowThroughIdleAndWait) {
+    const Mode& m = GetParam();
+    headless::Run run;
+    run.ProgramArgs({m.option, "/j"})
+        .Script("stick 0 0\nidle 8\nshot idled\nwait 10\nshot waited\nidle 8\nwait 30\nshot later\nkey q\n");
+    ASSERT_EQ(run.status(), 0) << run.err();
+    for (const char* shot : {"idled", "waited", "later"}) ExpectArrowAt(run.Frame(shot), m, 160, 100, 0, shot);
+}
+
+// Held at deflection 7 of 20 the stick moves the pointer 8 pixels, or 8
+// quarter rows (2 rows), per read, while ticks go by as well as between them.
+TEST_P(Pointer, JoystickMovesTheArrowByItsSpeedPerRead) {
+    const Mode& m = GetParam();
+    struct Way {
+        const char* what;
+        const char* stick;
+        int step_x, step_y;
+    };
+    for (const Way& w : {Way{"right", "stick 40 0", 8, 0}, Way{"down", "stick 0 40", 0, 2}}) {
+        SCOPED_TRACE(w.what);
+        headless::Run run;
+        run.ProgramArgs({m.option, "/j"})
+            .Script(std::string("stick 0 0\nidle 8\n") + w.stick + "\nwait 4\nstick 0 0\nidle 8\nshot moved\n" +
+                    w.stick + "\nidle 6\nstick 0 0\nwait 6\nshot again\nkey q\n");
+        ASSERT_EQ(run.status(), 0) << run.err();
+        const Found moved = Marks(run.Frame("moved"), m.top);
+        const Found again = Marks(run.Frame("again"), m.top);
+        ASSERT_EQ(moved.count, 22);
+        ASSERT_EQ(again.count, 22);
+        const int moved_by = w.step_x ? moved.x0 - 161 : moved.y0 - 101;
+        const int again_by = w.step_x ? again.x0 - moved.x0 : again.y0 - moved.y0;
+        const int step = w.step_x + w.step_y;
+        EXPECT_GT(moved_by, 0);
+        EXPECT_EQ(moved_by % step, 0) << moved_by;
+        EXPECT_GT(again_by, 0);
+        EXPECT_EQ(again_by % step, 0) << again_by;
+        // The other axis never moves.
+        EXPECT_EQ(w.step_x ? again.y0 : again.x0, w.step_x ? 101 : 161);
+    }
+}
+
+// The same in the window host, whose redraws and event pumping take real
+// time: with SDL's dummy video driver, the probe holds the stick at rest,
+// then at deflection 7 for five reads (8 pixels each), then at rest again.
+TEST_P(Pointer, JoystickInTheWindowRestsStillAndMovesByItsSpeed) {
+    const Mode& m = GetParam();
+    testsupport::TempDir dir;
+    testsupport::Launch launch;
+    launch.argv = {WINDOW_PROBE_BIN, dir.path(), "--scale", "1", m.option, "/j"};
+    launch.cwd = dir.path();
+    launch.set_env = {{"SDL_VIDEODRIVER", "dummy"}};
+    launch.time_limit_s = 60;
+    const testsupport::ProcessResult r = testsupport::RunProcess(launch);
+    if (r.status == 77) GTEST_SKIP() << "no window host here: " << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
+    testsupport::PngImage rest, moved;
+    std::string error;
+    ASSERT_TRUE(testsupport::ReadPng(dir.File("rest.png"), rest, error)) << error;
+    ASSERT_TRUE(testsupport::ReadPng(dir.File("moved.png"), moved, error)) << error;
+    ExpectArrowAt(rest, m, 160, 100, 0, "rest");
+    ExpectArrowAt(moved, m, 160 + 5 * 8, 100, 0, "moved");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDepth, Pointer,

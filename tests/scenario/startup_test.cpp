@@ -39,6 +39,33 @@ TEST(StartUp, UsageTextWhenModeOrDeviceIsMissing) {
     }
 }
 
+// On the text screen each line of the usage text starts at the left edge
+// (its 14 blanks, then the text), one screen row per line, blank lines kept.
+TEST(StartUp, UsageTextStandsInLinesOnTheTextScreen) {
+    headless::Run run;
+    run.ProgramArgs({"/t"}).Script("final text\n");
+    ASSERT_EQ(run.status(), 2) << run.err();
+    const testsupport::PngImage& shot = run.Frame("text");
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(shot.height, 200);
+    std::vector<int> first_column;  // per 8-pixel text row: the first cell with ink, or -1
+    for (int row = 0; row < 25; ++row) {
+        int first = -1;
+        for (int x = 0; x < 640 && first < 0; ++x) {
+            for (int y = row * 8; y < row * 8 + 8; ++y) {
+                if (shot.At(x, y) != 0) first = x / 8;
+            }
+        }
+        first_column.push_back(first);
+    }
+    std::vector<int> expected;
+    for (size_t at = 0, end; (end = std::string(kUsage).find('\n', at)) != std::string::npos; at = end + 1) {
+        expected.push_back(end == at ? -1 : 14);
+    }
+    expected.resize(25, -1);
+    EXPECT_EQ(first_column, expected);
+}
+
 TEST(StartUp, SmallMachineEndsWithTheMemoryMessage) {
     headless::Run run;
     run.ProgramArgs({"/t", "/m"}).HostOptions({"--memory", "256"}).Script("");
@@ -94,6 +121,41 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, DisplayMode,
                                            ModeCase{{"/h", "/m"}, 720, 348, 2},
                                            ModeCase{{"/x", "/m"}, 320, 200, 16},
                                            ModeCase{{"/w", "/m"}, 640, 200, 16}));
+
+// With /u the 16-colour board's memory is at C000, where the program then
+// draws; an explicit --tecmar-seg is taken as it stands, even when it
+// disagrees. The arrow at least shows when the board shows the program.
+TEST(StartUp, BoardMemorySitsWhereTheOptionsPutIt) {
+    struct Case {
+        std::vector<std::string> args, host;
+        bool shown;
+    };
+    const Case cases[] = {
+        {{"/x", "/m"}, {}, true},
+        {{"/x", "/u", "/m"}, {}, true},
+        {{"/w", "/U", "/m"}, {}, true},
+        {{"/u", "/x", "/m"}, {"--tecmar-seg", "C000"}, true},
+        {{"/x", "/u", "/m"}, {"--tecmar-seg", "A000"}, false},
+        {{"/x", "/m"}, {"--tecmar-seg", "C000"}, false},
+        // A picture named /u is no option.
+        {{"/x", "/m", "/f", "/u"}, {}, true},
+    };
+    for (const Case& c : cases) {
+        std::string what;
+        for (const std::string& a : c.host) what += a + " ";
+        for (const std::string& a : c.args) what += a + " ";
+        SCOPED_TRACE(what);
+        headless::Run run;
+        run.ProgramArgs(c.args).HostOptions(c.host).Script("move 100 80\nshot painting\nquit\n");
+        ASSERT_EQ(run.status(), 0) << run.err();
+        const testsupport::PngImage& shot = run.Frame("painting");
+        int lit = 0;
+        for (int y = 0; y < shot.height; ++y) {
+            for (int x = 0; x < shot.width; ++x) lit += shot.At(x, y) != 0;
+        }
+        EXPECT_EQ(lit > 0, c.shown) << lit;
+    }
+}
 
 TEST(StartUp, PauseWithoutZapEndsTheProgramAfterItsTime) {
     headless::Run run;

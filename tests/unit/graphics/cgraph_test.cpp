@@ -95,6 +95,24 @@ TEST_F(PixelFormat, RowTableInterleavesTheBanks) {
     }
 }
 
+// Changing the mode again and again takes no more of the near heap once
+// every mode has been set: the row table and the edge-mask array are
+// renewed, not piled up, and the table still fits the mode of the moment.
+TEST_F(PixelFormat, ModeChangesReuseTheNearHeap) {
+    uint16_t left = 0;
+    for (int round = 0; round < 4; ++round) {
+        for (const test::Mode& mode : test::kModes) {
+            Enter(mode);
+            for (int y = 0; y < mode.rows; ++y) {
+                const uint16_t want = uint16_t((y / mode.nbanks) * 2 * mode.wpl + (y % mode.nbanks) * mode.banksz);
+                ASSERT_EQ(platform::PeekW(platform::DataSeg(), uint16_t(YTABLE + 2 * y)), want) << mode.name;
+            }
+        }
+        if (round == 0) left = platform::StackAvail();
+        EXPECT_EQ(platform::StackAvail(), left) << "round " << round;
+    }
+}
+
 TEST_F(PixelFormat, ReadPixOfTwoBitBytes) {
     Enter(test::kCga4);
     platform::Poke(0xB800, 0, 0x1B);

@@ -92,10 +92,25 @@ TEST(HostOptions, KeyjoyAsksTheProgramForTheKeyboardJoystick) {
     EXPECT_FALSE(Parse({"--keyjoy=0"}).ok);
 }
 
+const char kBadBoardSeg[] =
+    "--tecmar-seg: expected A000, or C000 to D000 (the board's 128 KB must stay clear of the other "
+    "adapters at B000-BFFF and of the ROM at F000), not ";
+
+TEST(HostOptions, BoardSegmentsClearOfTheAdaptersAndTheRom) {
+    for (const char* seg : {"A000", "C000", "c800", "D000"}) {
+        SCOPED_TRACE(seg);
+        const Parsed p = Parse({"--tecmar-seg", seg});
+        ASSERT_TRUE(p.ok) << p.error;
+        EXPECT_EQ(p.options.config.tecmar_seg, std::strtol(seg, nullptr, 16));
+        EXPECT_TRUE(p.options.tecmar_seg_given);
+    }
+    EXPECT_FALSE(Parse({}).options.tecmar_seg_given);
+}
+
 TEST(HostOptions, BadOptionsSayWhatIsWrong) {
     struct Case {
         std::vector<std::string> args;
-        const char* error;
+        std::string error;
     };
     const Case cases[] = {
         {{"--frobnicate"}, "unknown option --frobnicate (--help-host lists the host's options)"},
@@ -109,8 +124,15 @@ TEST(HostOptions, BadOptionsSayWhatIsWrong) {
         {{"--scale", "0"}, "--scale: expected a whole number from 1 to 16, not '0'"},
         {{"--phosphor", "blue"}, "--phosphor: expected white, amber or green, not 'blue'"},
         {{"--gameport", "wheel"}, "--gameport: expected auto, mouse or stick, not 'wheel'"},
-        {{"--tecmar-seg", "B8G0"}, "--tecmar-seg: expected a hexadecimal segment from A000 to E000, not 'B8G0'"},
-        {{"--tecmar-seg", "1000"}, "--tecmar-seg: expected a hexadecimal segment from A000 to E000, not '1000'"},
+        {{"--tecmar-seg", "B8G0"}, kBadBoardSeg + std::string("'B8G0'")},
+        // Over DOS memory, over the other adapters' memory at B000-BFFF, over the ROM at F000.
+        {{"--tecmar-seg", "1000"}, kBadBoardSeg + std::string("'1000'")},
+        {{"--tecmar-seg", "9000"}, kBadBoardSeg + std::string("'9000'")},
+        {{"--tecmar-seg", "A800"}, kBadBoardSeg + std::string("'A800'")},
+        {{"--tecmar-seg", "B000"}, kBadBoardSeg + std::string("'B000'")},
+        {{"--tecmar-seg", "BFFF"}, kBadBoardSeg + std::string("'BFFF'")},
+        {{"--tecmar-seg", "D001"}, kBadBoardSeg + std::string("'D001'")},
+        {{"--tecmar-seg", "E000"}, kBadBoardSeg + std::string("'E000'")},
         {{"--env", "NOVALUE"}, "--env: expected NAME=VALUE, not 'NOVALUE'"},
         {{"--env", "=x"}, "--env: expected NAME=VALUE, not '=x'"},
         {{"--headless=yes"}, "--headless takes no value"},

@@ -8,6 +8,7 @@
 #include "input/keyjoy.h"
 #include "platform/gameport.h"
 #include "platform/machine.h"
+#include "tests/unit/input/joystick_fixture.h"
 
 namespace kalido {
 namespace {
@@ -22,34 +23,14 @@ platform::Config WithPort(bool port) {
 // A fresh driver, as at program start, on a 320 x 200 picture.
 class JoystickTest : public ::testing::Test {
 protected:
-    explicit JoystickTest(bool port = true) : m(WithPort(port), nullptr) {
-        saved_wide_ = NWIDE;
-        saved_high_ = NHIGH;
-        NWIDE = 320;
-        NHIGH = 200;
-        JOYCALIB = 0;
-        JOYTIME = JOY1TIME = JOYMAXT = JOY1MAXT = 0;
-        JOYX = JOYY = 0;
-        MAXDATA = MAXLOG = 0;
-        JOYVX = 160;
-        JOYVY = 400;
-        JOYMAXX = 319;
-        JOYMAXY = 799;
-        KeyBeJoy = 0;
-    }
-    ~JoystickTest() override {
-        NWIDE = saved_wide_;
-        NHIGH = saved_high_;
-    }
+    explicit JoystickTest(bool port = true) : m(WithPort(port), nullptr) {}
 
     void Stick(int px, int py, uint8_t buttons = 0) { m.game_port().SetStick(px, py, buttons); }
     int16_t Read() { return JRDMOUSE(&x, &y); }
 
     platform::Machine m;
+    test::FreshJoystick fresh_;
     int16_t x = 0, y = 0;
-
-private:
-    int16_t saved_wide_ = 0, saved_high_ = 0;
 };
 
 TEST_F(JoystickTest, FirstReadCalibratesOnTheStickAsItIs) {

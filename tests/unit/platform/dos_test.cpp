@@ -272,6 +272,29 @@ TEST_F(DosFiles, ConsoleOutputReachesHostStdout) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "to stdout\nends here!");
 }
 
+// DOS text ends its lines with CR LF; the host's text with LF alone. A
+// carriage return of its own, or one split from its line feed across two
+// writes, comes through as it was meant.
+TEST_F(DosFiles, ConsoleLineEndsReachTheHostAsItsOwn) {
+    struct Case {
+        std::vector<const char*> writes;
+        const char* host;
+    };
+    const Case cases[] = {
+        {{"one\r\ntwo\r\n"}, "one\ntwo\n"},
+        {{"split\r", "\nthere"}, "split\nthere"},
+        {{"over\rwrite\n"}, "over\rwrite\n"},
+        {{"\r\r\n"}, "\r\n"},
+        {{"a\r", "b"}, "a\rb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        testing::internal::CaptureStdout();
+        for (const char* w : c.writes) Write(1, w);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.host);
+    }
+}
+
 TEST_F(DosFiles, PrinterHandleSendsEachByteToTheBiosPrinter) {
     std::string printed;
     int refuse_after = 100;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/gameport.h"
 #include "platform/host.h"
 #include "platform/machine.h"
 
@@ -130,7 +131,10 @@ TEST(QuitRequest, FirstAsksSecondEndsTheRun) {
 // A host that records what the machine asks of it.
 class RecordingHost : public Host {
 public:
-    uint64_t NowClocks() override { return clock += 10; }
+    uint64_t NowClocks() override {
+        ++clock_reads;
+        return clock += 10;
+    }
     void Present(const VideoState&) override { ++presents; }
     void Poll(InputQueue& input, PollKind kind) override {
         polls.push_back(kind);
@@ -146,6 +150,7 @@ public:
     void Delay(uint64_t clocks) override { clock += clocks; }
 
     uint64_t clock = 0;
+    int clock_reads = 0;
     int presents = 0;
     int idles = 0;
     uint64_t idle_until = 0;
@@ -170,6 +175,48 @@ TEST(PollingPoints, OnlyPollingCallsReachTheHost) {
     EXPECT_EQ(host.polls, (std::vector<PollKind>{PollKind::Keyboard, PollKind::Retrace,
                                                  PollKind::GamePort, PollKind::Pointer}));
     EXPECT_EQ(host.presents, 4);
+}
+
+// From the write to the game port until its one-shots are over the host is
+// neither asked the time nor polled; each call costs one clock. The write's
+// poll and the time spent reach the host once interrupts are on again.
+TEST(PollingPoints, HostStaysOutOfAGamePortMeasurement) {
+    Config c;
+    c.game_port_feed = GamePortFeed::Stick;
+    RecordingHost host;
+    Machine m(c, &host);
+    Cli();
+    const int reads = host.clock_reads;
+    const uint64_t fired = m.Now() + 1;
+    Out(0x201, 0);
+    int polls = 0;
+    while (In(0x201) & 1) ++polls;
+    EXPECT_EQ(m.Now() - fired, m.game_port().AxisClocks(0));
+    EXPECT_EQ(polls, int(m.game_port().AxisClocks(0)) - 1);
+    EXPECT_EQ(host.clock_reads, reads);
+    EXPECT_TRUE(host.polls.empty());
+    EXPECT_EQ(host.presents, 0);
+    const uint64_t before = host.clock;
+    Sti();
+    EXPECT_EQ(host.polls, std::vector<PollKind>{PollKind::GamePort});
+    EXPECT_EQ(host.presents, 1);
+    EXPECT_GE(host.clock - before, m.game_port().AxisClocks(0));
+    EXPECT_GE(m.Now(), host.clock - 10);
+}
+
+// With interrupts on, a program that goes on to poll something else while
+// the one-shots still run has ended its measurement: the write's poll comes
+// first, then that one.
+TEST(PollingPoints, APollOfSomethingElseEndsAMeasurement) {
+    RecordingHost host;
+    Machine m(Config{}, &host);
+    Out(0x201, 0);
+    EXPECT_EQ(In(0x201) & 1, 1);
+    EXPECT_TRUE(host.polls.empty());
+    Regs r;
+    r.ax = 0x0100;
+    Int86(0x16, r);
+    EXPECT_EQ(host.polls, (std::vector<PollKind>{PollKind::GamePort, PollKind::Keyboard}));
 }
 
 TEST(PollingPoints, RepeatedUnchangedPollsLetTheHostSleepUntilTheNextTick) {

@@ -154,15 +154,19 @@ TEST(Kalsetup, InputEndingBeforeBothAnswersWritesNothing) {
 
 TEST(Kalsetup, FailureToWriteOutGivesStatus255AndKeepsOldFile) {
     const std::string old_batch = BatchLine("/b", "/k");
-    {
-        SCOPED_TRACE("the disk takes no more bytes");
+    // A file-size limit (ulimit -f) stops the write as a full disk would,
+    // whether or not the shell left the signal of such a write ignored.
+    for (const bool ignored : {false, true}) {
+        SCOPED_TRACE(ignored ? "the file-size limit, its signal ignored" : "the file-size limit");
         TempDir dir;
         WriteFile(dir.File("kd.bat"), old_batch);
         RunOptions options;
         options.cwd = dir.path();
         options.input = "11";
         options.file_size_limit = 10;
+        options.file_too_large_ignored = ignored;
         const RunResult run = kalsetup_test::Run(KALSETUP_BIN, options);
+        EXPECT_EQ(run.signal, 0);
         EXPECT_EQ(run.status, 255);
         // The closing lines come before the file is closed, as they always have.
         EXPECT_EQ(run.out, D + "1 -> Tandy 16-color.\n" + P + "1 -> MS Mouse.\n" + kClosing);

@@ -81,8 +81,7 @@ RunResult Run(const std::string& program, const RunOptions& options) {
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
         if (options.file_size_limit >= 0) {
-            // Writes past the limit then fail with EFBIG instead of killing.
-            signal(SIGXFSZ, SIG_IGN);
+            if (options.file_too_large_ignored) signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{rlim_t(options.file_size_limit), rlim_t(options.file_size_limit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }

@@ -41,7 +41,8 @@ struct RunOptions {
     std::string cwd;
     std::string input;              // the whole of standard input, then its end
     std::string path_env = "/usr/bin:/bin";
-    long file_size_limit = -1;      // bytes; -1 for none (file-too-large is then ignored)
+    long file_size_limit = -1;      // bytes; -1 for none
+    bool file_too_large_ignored = false;  // the signal of a write past the limit, as the shell left it
 };
 
 struct RunResult {
