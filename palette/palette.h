@@ -7,9 +7,8 @@ namespace kalido {
 
 extern int16_t curFg;  // CGA colour set in 4-colour mode: 0 green/red/yellow, 1 cyan/magenta/white
 extern int16_t curBg;  // CGA background colour 0 ... 15
-
-// The value of each Tandy palette register: an IRGB code (8 intensity,
-// 4 red, 2 green, 1 blue).
+// The IRGB code of each pixel value (the Tandy registers as the program
+// keeps them; all 0 until the palette editor fills them).
 extern uint8_t palette[16];
 
 // Tandy palette register reg = value (selected, written, deselected).
