@@ -17,10 +17,13 @@ struct Mode {
     int16_t nbanks;
 };
 
-// Indexed by the benchmark argument: CGA 2 colours, CGA 4 colours, Tandy 16 colours.
+// Indexed by the benchmark argument: CGA 2 colours, CGA 4 colours, Tandy 16
+// colours, and the largest screen, Hercules.
 inline constexpr Mode kModes[] = {{0, 40, 200, 0xB800, 0x2000, 2},
                                   {1, 40, 200, 0xB800, 0x2000, 2},
-                                  {2, 80, 200, 0xB800, 0x2000, 4}};
+                                  {2, 80, 200, 0xB800, 0x2000, 4},
+                                  {0, 45, 348, 0xB000, 0x2000, 4}};
+inline constexpr int kHercules = 3;
 
 // The display parameters and the graphics state of mode `i`.
 inline const Mode& EnterMode(int i) {
@@ -46,7 +49,7 @@ inline void Noise(uint16_t seg, uint32_t n) {
 }
 
 inline void SetLabel(benchmark::State& state) {
-    static const char* const names[] = {"1 bit", "2 bits", "4 bits"};
+    static const char* const names[] = {"1 bit", "2 bits", "4 bits", "Hercules"};
     state.SetLabel(names[state.range(0)]);
 }
 

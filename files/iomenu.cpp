@@ -15,4 +15,6 @@ void SetCurName(const char* name) {
 
 const char* CurName() { return curName; }
 
+void ToglIOMenu() {}
+
 }  // namespace kalido

@@ -9,5 +9,8 @@ namespace kalido {
 // are still to come.
 void SetCurName(const char* name);
 const char* CurName();
+// Opens or closes the file requester.
+// TODO: the requester is still to come: does nothing yet.
+void ToglIOMenu();
 
 }  // namespace kalido

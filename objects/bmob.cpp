@@ -10,7 +10,11 @@
 
 namespace kalido {
 
-BMOB curbr;
+namespace {
+Bitmap brushImage, brushMask;  // the custom brush's own two bitmaps
+}  // namespace
+
+BMOB curbr{0, 0, 0, 0, Bitmap{}, &brushImage, &brushMask};
 BMOB curpenob;
 
 namespace {

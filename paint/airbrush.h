@@ -1,5 +1,5 @@
 // The airbrush: one random dot per spray inside a circle, denser toward
-// the middle.
+// the middle, sprayed for as long as the button is held.
 #pragma once
 
 #include <cstdint>
@@ -19,5 +19,10 @@ void SetAirBRad(int16_t r);
 void ChgABRadius(int16_t d);
 // One dot at a random place inside the circle around (x, y), through proc.
 void AirSpray(int16_t x, int16_t y, PointProc proc);
+// The airbrush mode's set-up: the brush follows the pointer; the press and
+// every event while the button is held spray.
+void IMAirBrush(int16_t);
+// One spray at the current point, with its symmetric copies.
+void AirDo();
 
 }  // namespace kalido

@@ -1,29 +1,173 @@
-// The drawing tools' set-ups and the user abort every long drawing polls.
+// The interaction-mode machine and the drawing tools. Every pointer event of
+// a paint view goes through mainMproc, which calls the current mode's
+// procedure slots in a fixed order; a tool fills the slots when its mode is
+// entered and never draws feedback on its own. Also the procedure-set
+// builders the tools share, the user abort every long drawing polls, and
+// the aspect conversions of the point history.
 #pragma once
 
 #include <cstdint>
 
+#include "graphics/box.h"
+
 namespace kalido {
 
-// Non-zero once the user has aborted the drawing in progress (space bar).
-// TODO: never aborts yet; the keyboard poll and the take-back of what was
-// drawn come with the drawing tools.
+struct Window;
+
+using Proc = void (*)();
+
+// Flag bits of a mode.
+constexpr uint16_t IM_PERM = 0x0001;       // always becomes the permanent mode
+constexpr uint16_t IM_NOGRID = 0x0002;     // the grid does not apply
+constexpr uint16_t IM_FILLED = 0x0004;     // pen-less: feedback with pen 0, no cycle steps
+constexpr uint16_t IM_OWNDO = 0x0008;      // the final action once, without symmetric copies
+constexpr uint16_t IM_SYMUP = 0x0010;      // symmetric brush images with the button up
+constexpr uint16_t IM_SYMDN = 0x0020;      // ... and held
+constexpr uint16_t IM_TEMP = 0x0040;       // a follow-on stage: never the permanent mode
+constexpr uint16_t IM_NOPERM = 0x0080;     // not the permanent mode unless IM_PERM
+constexpr uint16_t IM_EVERY = 0x0100;      // the down-move runs on every event
+constexpr uint16_t IM_LIVE = 0x0200;       // live painting while the button is held
+constexpr uint16_t IM_COMPLETE = 0x0400;   // an abort finishes the gesture
+constexpr uint16_t IM_KEEPRIGHT = 0x1000;  // the right button does not erase
+
+constexpr uint8_t kNoMode = 255;
+
+struct IModeDesc {
+    uint16_t flags = 0;
+    uint8_t cursor = 1;     // paint cursor; 1 the default one
+    uint8_t cpAction = 0;   // control-panel action shown as selected
+    uint8_t npts = 1;       // points the symmetry transforms
+    uint8_t nextMode = kNoMode;
+    void (*setup)(int16_t) = nullptr;
+};
+constexpr int16_t kNumModes = 37;
+extern const IModeDesc imodes[kNumModes];
+
+// The procedure slots, NOOP after every mode change.
+extern Proc upShow, upClear, upMove, upXorFunc;
+extern Proc dnShow, dnClear, dnMove;
+extern Proc WentDn, WentUp, killMode, completeMode;
+extern Proc periodicCall;  // after every event when set; kept across modes
+
+// The point history (picture coordinates): 0 current, 1 previous, 2 last
+// press, 3 last release, 4 and 5 press and release of the stroke before.
+extern Point pnts[6];
+extern int16_t nx, ny;   // the newest mapped pointer position
+extern int16_t npts;     // points the symmetry transforms for this mode
+
+extern uint8_t curIMode;  // kNoMode until the first mode
+extern uint16_t curIMFlags;
+extern const IModeDesc* curIMDesc;
+extern uint8_t lastPermMode;
+extern int16_t goToPerm;
+extern int16_t fbOn;      // feedback is drawn
+extern int16_t dnPhase;   // the button is held
+extern int16_t inside;    // the pointer is in a paint view
+extern int16_t everyTime;
+extern int16_t button;    // of the current event: 0, 1 left, 2 right, 3 both
+extern int16_t butwas;    // at the last press
+extern int16_t usePen;    // the pen drawn with now (0 during fast feedback)
+extern int16_t fastFB;    // the "Fast FB" preference
+extern int16_t inButProc;
+extern int16_t symcount;
+
+// The mouse procedure of both paint views.
+int16_t mainMproc(Window* w, int16_t code, int16_t but, int16_t x, int16_t y);
+// Enters mode m (kNoMode: nothing).
+void NewIMode(uint8_t m);
+void RevertIMode();
+void NextIMode();
+void AbortIMode();
+// Makes m the permanent mode without entering it.
+void SetNextIMode(uint8_t m);
+void CallKillMode();
+void IModeProcs(Proc ushow, Proc umove, Proc uclear, Proc wentDn, Proc dshow, Proc dmove,
+                Proc dclear, Proc wentUp);
+void IModeUpFB(Proc ushow, Proc umove, Proc uclear);
+void IModeDnFB(Proc dshow, Proc dmove, Proc dclear);
+void SetPeriodicCall(Proc proc);
+// Draws / removes the current feedback, so that others may paint the screen.
+void ShowFB();
+void ClearFB();
+// The brush at the symmetric images of the current point, in XOR.
+void SymShowOb(uint16_t mask);
+// Shifts the current point into the previous one and takes (nx, ny).
+void nxtpoint();
+void SetEveryTime();
+void ClrEveryTime();
+void SetUsePen(int16_t p);
+// Pen 0 for XOR feedback, and back (one level).
+void TempPen0();
+void RestorePen();
+void FixUsePen();
+
+// --- procedure-set builders and the small procedures of the tools
+extern Proc doit;   // the tool's drawing action
+extern Proc xorit;  // the XOR feedback of crosshair tools
+void PaintWith(Proc act);
+void VTypeOps(Proc show, Proc clear, Proc act);
+void CircTypeOps(Proc show, Proc clear, Proc act);
+void XHOps(Proc xorProc, Proc act);
+void RectTypeOps(Proc show, Proc up);
+void SimpleOps(Proc down);
+void obmv();
+void obclr();
+void obsplat();
+void segline();
+void vec();
+void cycVec();
+void invXH();
+void PlugXH();
+void PaintIt();
+void PaintSym();
+void SymPts();
+void FlipIt();
+void XorLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
+void crsmv();
+void crsclr();
+void MaybeCursor();
+void FillCycPaint();
+// The curve of stage 2 and its eraser (the whole view back from the picture).
+void crv();
+void crvClear();
+
+// --- the user abort: the space bar during a long drawing takes back
+// everything since the press
+extern int16_t abortFlag;
+extern int16_t abortOK;
+extern int16_t abortDepth;
+void DisableAbort();  // nests
+void EnableAbort();
+void ClearAbortFlag();
+// Polls the keyboard for the space bar; abortFlag.
 int16_t CheckAbort();
 
-// Set once a user abort (or a runaway drawing) has stopped the drawing in
-// progress; cleared when the next gesture starts.
-// TODO: only the flag so far; the interaction-mode machine acts on it.
-extern int16_t abortFlag;
+// The radius from the press point to the current point, aspect corrected.
+int16_t RadSM();
+void PalAspect();
+// Symmetry on and off.
+void TogSymSt();
+void SymState(int16_t on);
 
-// 1 while the pointer is in the paint window.
-// TODO: only the flag so far; the paint window's enter and leave events
-// set it once the interaction-mode machine exists.
-extern int16_t inside;
-
-struct Window;
-// The mouse procedure of the paint views.
-// TODO: stand-in until the interaction-mode machine exists: the view shows
-// its cursor when the pointer comes in and moves it with the pointer.
-int16_t mainMproc(Window* w, int16_t code, int16_t button, int16_t x, int16_t y);
+// --- set-ups of the modes
+void IMNull(int16_t);
+void IMShade(int16_t);    // dotted freehand
+void IMDraw(int16_t);     // continuous freehand
+void IMVect(int16_t);     // straight line
+void IMCurve1(int16_t);   // the chord of a curve
+void IMCurve2(int16_t);   // bending it
+void IMFill(int16_t);     // flood fill
+void IMReadPix(int16_t);  // colour pick
+void IMGetFPat(int16_t);  // does nothing
+// TODO: the rectangle, circle and oval tools are still to come; until then
+// their set-ups leave every slot empty and the oval icon enters mode 10.
+void IMRect(int16_t);
+void IMFRect(int16_t);
+void IMCirc(int16_t);
+void IMFCirc(int16_t);
+void IMOval(int16_t);
+void IMFOval(int16_t);
+void IMOval2(int16_t);
+void StartOval(int16_t filled);
 
 }  // namespace kalido

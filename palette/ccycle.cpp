@@ -1,11 +1,105 @@
 #include "palette/ccycle.h"
 
+#include "brushes/brxform.h"
+#include "graphics/cgraph.h"
+#include "paint/curbrush.h"
+#include "paint/magwin.h"
+#include "paint/modes.h"
+#include "paint/paintw.h"
 #include "platform/machine.h"
+#include "shell/basics.h"
+#include "ui/ctrpan.h"
 
 namespace kalido {
 
 ColorRange cycles[4] = {{0, 2730, 1, 1, 14}, {0, 2730, 0, 0, 0}, {0, 2730, 0, 0, 0}, {0, 2730, 0, 0, 0}};
 uint16_t cycXlatTab = 0;
+
+int16_t cycPntOn = 0;
+int16_t multiCyc = 0;
+ColorRange* curCyc = nullptr;
+int16_t curlow = 0, curhigh = 0;
+int32_t lfcurlow = 0, lfcurhigh = 0;
+int16_t cycInc = 1;
+
+namespace {
+
+constexpr int16_t kReverse = 2;
+constexpr int16_t kNeverCycles = 36;
+
+}  // namespace
+
+ColorRange* FindRange(int16_t c) {
+    for (ColorRange& r : cycles) {
+        if (r.low != r.high && r.low <= c && c <= r.high) return &r;
+    }
+    return nullptr;
+}
+
+void SetCycPaint() {
+    curCyc = FindRange(curcol);
+    if (curCyc) {
+        curlow = curCyc->low;
+        curhigh = curCyc->high;
+        cycInc = curCyc->active & kReverse ? -1 : 1;
+    } else {
+        curlow = 0;
+        curhigh = int16_t(nColors - 1);
+    }
+    lfcurlow = int32_t(curlow) << 16;
+    lfcurhigh = int32_t(curhigh) << 16;
+    if (cycPntOn && multiCyc) {
+        BldCycTable();
+    } else {
+        FreeCycTable();
+    }
+}
+
+void OnCycPaint() {
+    cycPntOn = 1;
+    SetCycPaint();
+}
+
+void OffCycPaint() {
+    cycPntOn = 0;
+    SetCycPaint();
+}
+
+void TogCycPaint() {
+    cycPntOn = !cycPntOn;
+    SetCycPaint();
+}
+
+void CycPaint() {
+    if (!cycPntOn || erasing) return;
+    if (multiCyc && !(curIMFlags & IM_FILLED) && curpen == -1 && Painting) {
+        BrCycleCols(1);
+    } else if (curCyc) {
+        int16_t c = int16_t(curcol + cycInc);
+        if (c > curhigh) c = curlow;
+        if (c < curlow) c = curhigh;
+        SetFGCol(c);
+    }
+}
+
+void EndCycPaint() {
+    if (!cycPntOn || !curCyc) return;
+    CPChgCol(multiCyc && curpen == -1 ? cpfgcol : curcol);
+}
+
+void BldCycTable() {
+    if (cycXlatTab == 0) cycXlatTab = platform::NearAlloc(256);
+    if (cycXlatTab == 0) return;
+    uint8_t* table = platform::MemPtr(platform::DataSeg(), cycXlatTab);
+    for (int i = 0; i < 256; ++i) table[i] = uint8_t(i);
+    for (const ColorRange& r : cycles) {
+        if (r.rate == kNeverCycles || r.low >= r.high) continue;
+        const int16_t d = r.active & kReverse ? -1 : 1;
+        const int16_t n = int16_t(r.high - r.low + 1);
+        for (int16_t k = r.low; k <= r.high; ++k)
+            ReplcPix(table, k, int16_t(r.low + Mod(int16_t(k - r.low + d), n)));
+    }
+}
 
 void FreeCycTable() {
     if (cycXlatTab != 0) platform::NearFree(cycXlatTab);
@@ -13,5 +107,9 @@ void FreeCycTable() {
 }
 
 void CycleIntr() {}
+
+void TogColCyc() {}
+
+void KillCCyc() {}
 
 }  // namespace kalido

@@ -21,16 +21,10 @@ void CRIT_ERR(platform::Regs& r) {
 
 void TMRINTR(platform::Regs&) { CycleIntr(); }
 
-platform::FarAddr Code(void (*fn)(platform::Regs&), platform::FarAddr* slot) {
-    if (slot->IsNull()) *slot = platform::MakeFarProc(fn);
-    return *slot;
-}
-
-platform::FarAddr critAddr, tickAddr;
-
 }  // namespace
 
-void install_crit() { SetVect(0x24, Code(CRIT_ERR, &critAddr)); }
+// Each is installed once a run, so each gets its code address when it is.
+void install_crit() { SetVect(0x24, platform::MakeFarProc(CRIT_ERR)); }
 
 uint16_t GetCritErr() {
     const uint16_t code = critErr;
@@ -41,7 +35,7 @@ uint16_t GetCritErr() {
 // The tick vector is written directly: the hook must be in place before the
 // next tick, with no DOS call in between.
 void StartIntr() {
-    const platform::FarAddr addr = Code(TMRINTR, &tickAddr);
+    const platform::FarAddr addr = platform::MakeFarProc(TMRINTR);
     platform::Cli();
     platform::PokeW(0, 0x70, addr.off);
     platform::PokeW(0, 0x72, addr.seg);

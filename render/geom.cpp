@@ -8,12 +8,11 @@
 
 namespace kalido {
 
-int16_t xcen = 0, ycen = 0;
-PointProc curfunc = nullptr;
-
 namespace {
 
-// q / d rounded to nearest, halves down, in 32 bits.
+void NoPoint(int16_t, int16_t) {}
+
+// q / d to the nearest whole number, in 32 bits (the divisors are odd).
 int16_t Nearest(int32_t q, int32_t d) {
     int32_t r = q / d;
     if (q % d > d / 2) ++r;
@@ -21,6 +20,9 @@ int16_t Nearest(int32_t q, int32_t d) {
 }
 
 }  // namespace
+
+int16_t xcen = 0, ycen = 0;
+PointProc curfunc = NoPoint;
 
 void LineWith(int16_t x0, int16_t y0, int16_t x1, int16_t y1, PointProc proc) {
     int16_t dx = int16_t(x1 - x0), dy = int16_t(y1 - y0);

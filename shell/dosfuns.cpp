@@ -211,6 +211,16 @@ uint16_t MEMSIZE() { return BiosCall(0x12).ax; }
 
 int16_t kbhit() { return BiosCall(0x16, 1).zflag ? 0 : 1; }
 
+// Asking the BIOS on every step of a long drawing would let the host take
+// the program for idle and sleep; the BIOS buffer is looked at directly
+// instead, after a read of the status port has given the machine its chance
+// to take in keys typed meanwhile.
+int16_t KeyReady() {
+    constexpr uint16_t kBiosData = 0x40, kKbHead = 0x1A, kKbTail = 0x1C, kStatusPort = 0x3DA;
+    platform::In(kStatusPort);
+    return platform::PeekW(kBiosData, kKbHead) != platform::PeekW(kBiosData, kKbTail) ? 1 : 0;
+}
+
 int16_t getch() {
     const platform::Regs r = BiosCall(0x16, 0);
     lastScan = r.ah();

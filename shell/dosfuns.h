@@ -57,6 +57,10 @@ uint16_t MEMSIZE();
 
 // --- keyboard
 int16_t kbhit();                 // 1 if a key is waiting
+// 1 if a key is waiting, looked at the way a long drawing looks between its
+// steps: the machine takes in keys typed meanwhile, but the look does not
+// pass for the program idling at its keyboard.
+int16_t KeyReady();
 int16_t getch();                 // waits; the ASCII code, 0 for an extended key
 int16_t GETSPECH();              // the scan code of the key the last getch read
 int16_t KEYSDOWN(int16_t mask);  // the BIOS shift flags AND mask

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "brushes/spare.h"
 #include "files/iomenu.h"
 #include "graphics/bitmap.h"
 #include "graphics/cgraph.h"
@@ -11,15 +12,22 @@
 #include "input/keyjoy.h"
 #include "objects/bmob.h"
 #include "objects/cursor.h"
+#include "paint/curbrush.h"
 #include "paint/magwin.h"
 #include "paint/mainmag.h"
+#include "paint/modes.h"
+#include "paint/sym.h"
 #include "palette/ccycle.h"
 #include "palette/intr.h"
 #include "palette/palette.h"
 #include "platform/machine.h"
+#include "render/patfill.h"
 #include "shell/basics.h"
 #include "shell/dosfuns.h"
 #include "shell/gconfig.h"
+#include "ui/ctrpan.h"
+#include "ui/pdmenu.h"
+#include "ui/tmpmen.h"
 #include "ui/window.h"
 
 namespace kalido {
@@ -83,6 +91,7 @@ bool TimedPause() {
 }
 
 void ShutDown() {
+    msgBoxesOn = 0;  // text mode from here on: nothing to show a notice on
     StopIntr();
     grmode(3);
     FreeCycTable();
@@ -90,7 +99,7 @@ void ShutDown() {
     FreeBMOB(&curbr);
     FreeBMOB(&cursob);
     FreeBMOB(&curpenob);
-    // TODO: FreeSpare() once the spare page exists.
+    FreeSpare();
     FreeScreen();
     grunfix();
     killMouse();
@@ -138,7 +147,13 @@ void GetCmdLn(int argc, char** argv) {
     }
 }
 
+namespace {
+void PaintMain(Window*, const Box*) { MainPaint(); }
+void PaintMag(Window*, const Box*) { MagPaint(); }
+}  // namespace
+
 void MakeWindows() {
+    const int16_t half = int16_t((SCRWPL / 2) * PPW);
     setpal(1, 1);
     SetColor(-1);
     BMOBInit();
@@ -147,10 +162,20 @@ void MakeWindows() {
     MakeBox(&mainBox, 0, 0, NWIDE, NHIGH);
     pcbm.w = hidbm.w = NWIDE;
     pcbm.h = hidbm.h = NHIGH;
-    // TODO: the paint views, the control panel, the file requester, the
-    // palette panels, the printer menu and the menu bar join here as they
-    // are built; for now one plain view over the whole picture.
-    CreateMainView();
+    mainGr = MagGroup{&hidbm, nullptr};
+    // TODO: the control panel, the file requester, the palette panels, the
+    // printer menu and the menu bar are set up here as they are built.
+    CreateMagW(&mainW, 0, 0, NWIDE, NHIGH, wfIdle, 0, 0, 0, 1, PaintMain);
+    MWGrAdd(&mainGr, &mainW);
+    CreateMagW(&magW, half, 0, half, NHIGH, wfIdle, 0, 0, 0, 6, PaintMag);
+    CurMagW(&mainW);
+    magOn = 0;
+    SymState(0);
+    MWGrRefr(&mainGr);
+    CPChgBG(0);
+    CPChgCol(1);
+    SymSet(3, 1, int16_t(NWIDE / 2), int16_t(NHIGH / 2));
+    CPChgPen(0);
 }
 
 int16_t SaveScrRect(Bitmap* bm, const Box* box) {
@@ -166,6 +191,17 @@ void RestScrRect(Bitmap* bm) {
     if (bm->seg == 0) return;
     WordBlt(bm, 0, 0, &pcbm, int16_t(bm->x >> LGPPB), bm->y, bm->wpl, bm->h, &pcbm);
     FreeBitmap(bm);
+}
+
+int16_t AskQuit() {
+    if (!dirty) return 1;
+    CursOff();
+    MBShowTemp(&quitbox);
+    CursOn();
+    // "Yes" goes back to painting so that the picture can be saved first.
+    // TODO: open the file requester for that (ToglIOMenu, unless it is
+    // already showing) once it exists.
+    return menuAcc == 1 || menuAcc == 0 ? 0 : 1;
 }
 
 int main(int argc, char** argv) {
@@ -202,19 +238,25 @@ int main(int argc, char** argv) {
     FixMouse();
     SetBitmap(&hidbm, 0);
     MakeWindows();
+    msgBoxesOn = 1;
     // TODO: Load() of the picture named with /f once picture files exist.
 
     bool run = !stopFlag;
     if (run && pauseFlag) run = TimedPause();
     if (run) {
-        // TODO: the menu bar, preferences, control panel, freehand mode,
-        // pen 0, the pattern span writer and cycle paint join here.
+        PDTogl();
+        doprefs(0);
+        TogGrMenu();
+        NewIMode(2);
+        SelPen(0);
+        gHLine = PatHLine;
+        SetCycPaint();
         IgnoreBreak();
         install_crit();
-        stopFlag = 0;
-        WListen();
-        // TODO: the question about unsaved changes, and going back to the
-        // loop when the user wants to save first, once requesters exist.
+        do {
+            stopFlag = 0;
+            WListen();
+        } while (!AskQuit());
     }
     ShutDown();
     return 0;

@@ -26,6 +26,9 @@ extern Box mainBox;
 int main(int argc, char** argv);
 void GetCmdLn(int argc, char** argv);
 void MakeWindows();
+// After the main loop has stopped: 1 to end the program; with unsaved
+// changes it first asks, and "Cancel" or "Yes" (to save first) give 0.
+int16_t AskQuit();
 // Saves the screen under box (plus a three-pixel shadow margin) into bm: 1,
 // or 0 when there is no memory.
 int16_t SaveScrRect(Bitmap* bm, const Box* box);

@@ -2,6 +2,8 @@
 
 namespace kalido {
 
+void DispXY(int16_t, int16_t) {}
+
 void ClearXY() {}
 
 }  // namespace kalido

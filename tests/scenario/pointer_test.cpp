@@ -1,5 +1,5 @@
 // The pointer as a user meets it: with the mouse, the colour mouse and the
-// joystick, in every depth, the arrow is drawn where the pointer is, in the
+// joystick, in every depth, the pointer is drawn where it is, in the
 // highest colour, and leaves nothing behind when it moves on.
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace {
 
 struct Mode {
     const char* option;
-    int top;  // the highest colour index: the arrow's colour
+    int top;  // the highest colour index: the pointer's colour
 };
 
 void PrintTo(const Mode& m, std::ostream* os) { *os << m.option + 1; }
@@ -44,12 +44,14 @@ Found Marks(const testsupport::PngImage& shot, int colour) {
     return f;
 }
 
-// The arrow's image on a cleared picture: 22 pixels of the highest colour
-// within the 9 x 10 shape, its first row of them one below and right of the hot spot.
-void ExpectArrowAt(const testsupport::PngImage& shot, const Mode& mode, int x, int y, int slack,
+// The paint view's pointer for the single-pixel pen on a cleared picture: 26
+// pixels of the highest colour within the 9 x 9 pen shape, its first row of
+// them one below and right of the hot spot (the pen's own pixel lies under
+// the shape's black tip).
+void ExpectPointerAt(const testsupport::PngImage& shot, const Mode& mode, int x, int y, int slack,
                    const char* what) {
     const Found f = Marks(shot, mode.top);
-    EXPECT_EQ(f.count, 22) << what;
+    EXPECT_EQ(f.count, 26) << what;
     EXPECT_TRUE(f.one_colour) << what;
     EXPECT_LE(f.x1 - f.x0, 8) << what;
     EXPECT_LE(f.y1 - f.y0, 9) << what;
@@ -59,40 +61,40 @@ void ExpectArrowAt(const testsupport::PngImage& shot, const Mode& mode, int x, i
 
 class Pointer : public ::testing::TestWithParam<Mode> {};
 
-TEST_P(Pointer, MouseMovesTheArrowWithoutMarks) {
+TEST_P(Pointer, MouseMovesThePointerWithoutMarks) {
     const Mode& m = GetParam();
     headless::Run run;
     run.ProgramArgs({m.option, "/m"})
         .Script("move 100 80\nshot first\nmove 200 150\nshot second\nmove 0 0\nshot corner\nkey q\n");
     ASSERT_EQ(run.status(), 0) << run.err();
-    ExpectArrowAt(run.Frame("first"), m, 100, 80, 0, "first");
-    ExpectArrowAt(run.Frame("second"), m, 200, 150, 0, "second");
-    ExpectArrowAt(run.Frame("corner"), m, 0, 0, 0, "corner");
+    ExpectPointerAt(run.Frame("first"), m, 100, 80, 0, "first");
+    ExpectPointerAt(run.Frame("second"), m, 200, 150, 0, "second");
+    ExpectPointerAt(run.Frame("corner"), m, 0, 0, 0, "corner");
 }
 
 // The colour mouse is sampled on timer ticks and smoothed, so it needs a few
 // ticks to settle and may stop a pixel or two short.
-TEST_P(Pointer, ColourMouseMovesTheArrowWithoutMarks) {
+TEST_P(Pointer, ColourMouseMovesThePointerWithoutMarks) {
     const Mode& m = GetParam();
     headless::Run run;
     run.ProgramArgs({m.option, "/k"})
         .Script("move 100 80\nwait 20\nshot first\nmove 200 150\nwait 20\nshot second\nkey q\n");
     ASSERT_EQ(run.status(), 0) << run.err();
-    ExpectArrowAt(run.Frame("first"), m, 100, 80, 3, "first");
-    ExpectArrowAt(run.Frame("second"), m, 200, 150, 3, "second");
+    ExpectPointerAt(run.Frame("first"), m, 100, 80, 3, "first");
+    ExpectPointerAt(run.Frame("second"), m, 200, 150, 3, "second");
 }
 
 // The joystick is a speed: held right it carries the arrow right, centred it stops.
-TEST_P(Pointer, JoystickCarriesTheArrowWithoutMarks) {
+TEST_P(Pointer, JoystickCarriesThePointerWithoutMarks) {
     const Mode& m = GetParam();
     headless::Run run;
     run.ProgramArgs({m.option, "/j"})
         .Script("stick 0 0\nidle 8\nshot rest\nstick 40 0\nidle 12\nstick 0 0\nidle 8\nshot moved\n"
                 "idle 8\nshot still\nkey q\n");
     ASSERT_EQ(run.status(), 0) << run.err();
-    ExpectArrowAt(run.Frame("rest"), m, 160, 100, 0, "rest");
+    ExpectPointerAt(run.Frame("rest"), m, 160, 100, 0, "rest");
     const Found moved = Marks(run.Frame("moved"), m.top);
-    EXPECT_EQ(moved.count, 22);
+    EXPECT_EQ(moved.count, 26);
     EXPECT_GT(moved.x0, 161 + 20);
     EXPECT_EQ(moved.y0, 101);
     const Found still = Marks(run.Frame("still"), m.top);
@@ -100,19 +102,19 @@ TEST_P(Pointer, JoystickCarriesTheArrowWithoutMarks) {
 }
 
 // Time passing, whether the program polls with nothing new or timer ticks
-// go by, leaves a centred stick centred: the arrow stays where it started.
-TEST_P(Pointer, JoystickAtRestHoldsTheArrowThroughIdleAndWait) {
+// go by, leaves a centred stick centred: the pointer stays where it started.
+TEST_P(Pointer, JoystickAtRestHoldsThePointerThroughIdleAndWait) {
     const Mode& m = GetParam();
     headless::Run run;
     run.ProgramArgs({m.option, "/j"})
         .Script("stick 0 0\nidle 8\nshot idled\nwait 10\nshot waited\nidle 8\nwait 30\nshot later\nkey q\n");
     ASSERT_EQ(run.status(), 0) << run.err();
-    for (const char* shot : {"idled", "waited", "later"}) ExpectArrowAt(run.Frame(shot), m, 160, 100, 0, shot);
+    for (const char* shot : {"idled", "waited", "later"}) ExpectPointerAt(run.Frame(shot), m, 160, 100, 0, shot);
 }
 
 // Held at deflection 7 of 20 the stick moves the pointer 8 pixels, or 8
 // quarter rows (2 rows), per read, while ticks go by as well as between them.
-TEST_P(Pointer, JoystickMovesTheArrowByItsSpeedPerRead) {
+TEST_P(Pointer, JoystickMovesThePointerByItsSpeedPerRead) {
     const Mode& m = GetParam();
     struct Way {
         const char* what;
@@ -128,8 +130,8 @@ TEST_P(Pointer, JoystickMovesTheArrowByItsSpeedPerRead) {
         ASSERT_EQ(run.status(), 0) << run.err();
         const Found moved = Marks(run.Frame("moved"), m.top);
         const Found again = Marks(run.Frame("again"), m.top);
-        ASSERT_EQ(moved.count, 22);
-        ASSERT_EQ(again.count, 22);
+        ASSERT_EQ(moved.count, 26);
+        ASSERT_EQ(again.count, 26);
         const int moved_by = w.step_x ? moved.x0 - 161 : moved.y0 - 101;
         const int again_by = w.step_x ? again.x0 - moved.x0 : again.y0 - moved.y0;
         const int step = w.step_x + w.step_y;
@@ -160,8 +162,8 @@ TEST_P(Pointer, JoystickInTheWindowRestsStillAndMovesByItsSpeed) {
     std::string error;
     ASSERT_TRUE(testsupport::ReadPng(dir.File("rest.png"), rest, error)) << error;
     ASSERT_TRUE(testsupport::ReadPng(dir.File("moved.png"), moved, error)) << error;
-    ExpectArrowAt(rest, m, 160, 100, 0, "rest");
-    ExpectArrowAt(moved, m, 160 + 5 * 8, 100, 0, "moved");
+    ExpectPointerAt(rest, m, 160, 100, 0, "rest");
+    ExpectPointerAt(moved, m, 160 + 5 * 8, 100, 0, "moved");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDepth, Pointer,

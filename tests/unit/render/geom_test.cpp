@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <map>
 
@@ -201,7 +202,6 @@ TEST_F(Geom, LargerCirclesFollowTheAspect) {
 // The filled circle covers, row by row, exactly what lies between the
 // outline's ends, without gaps.
 TEST_F(Geom, FilledCircleMatchesItsOutline) {
-    gHLine = RecordSpan;
     for (const test::Display* d : {&test::kDispTandy, &test::kDispCga2, &test::kDispHerc}) {
         Show(*d);
         gHLine = RecordSpan;

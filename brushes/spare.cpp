@@ -1,0 +1,9 @@
+#include "brushes/spare.h"
+
+namespace kalido {
+
+void SwapSpare() {}
+
+void FreeSpare() {}
+
+}  // namespace kalido

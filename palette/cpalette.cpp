@@ -1,0 +1,9 @@
+#include "palette/cpalette.h"
+
+namespace kalido {
+
+void ToglCPaletteMenu() {}
+
+void CPalBg() {}
+
+}  // namespace kalido

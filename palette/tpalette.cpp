@@ -1,0 +1,9 @@
+#include "palette/tpalette.h"
+
+namespace kalido {
+
+void ToglPaletteMenu() {}
+
+void ToglBgCol() {}
+
+}  // namespace kalido

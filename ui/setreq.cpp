@@ -1,0 +1,9 @@
+#include "ui/setreq.h"
+
+namespace kalido {
+
+void DoFillReq() {}
+
+void DispAvailMem() {}
+
+}  // namespace kalido
