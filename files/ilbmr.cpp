@@ -93,10 +93,10 @@ int16_t UnPackSpread(const uint8_t* src, int16_t avail, int16_t srcRow, int16_t 
 void StoreRange(const ColorRange& range) {
     // TODO: pause colour cycling around the store and resume it after, and
     // tell the palette editor (ResetCycMenu for the first range, else
-    // cur_cycle_no = 0) and cycle paint (SetCycPaint), once cycling on the
-    // timer and the editor exist.
+    // cur_cycle_no = 0), once cycling on the timer and the editor exist.
     cycles[rngCnt] = range;
     ++rngCnt;
+    SetCycPaint();
 }
 
 int32_t GetCRNG(IffContext* ctx) {

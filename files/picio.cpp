@@ -9,6 +9,7 @@
 #include "files/ilbmw.h"
 #include "graphics/rop.h"
 #include "objects/cursor.h"
+#include "paint/curbrush.h"
 #include "shell/dosfuns.h"
 #include "shell/msg.h"
 #include "ui/text.h"
@@ -176,7 +177,7 @@ int16_t GetBMOB(const char* name, BMOB* brush) {
     } else {
         FreePlane(plane);
     }
-    // TODO: SelPen(0) here, once pens can be chosen.
+    SelPen(0);
     MakeBMOB(brush, 3, image.xpcol, brush->image, brush->mask, 0);
     return 1;
 }
