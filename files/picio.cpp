@@ -1,7 +1,6 @@
 #include "files/picio.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "files/iff.h"
 #include "files/ilbmio.h"
@@ -35,9 +34,10 @@ bool SpareName(const char* name, char* out) {
     for (int d = 0; d < 10; ++d) {
         if (std::snprintf(out, kPathMax, "%.*sKDSAVE%d.$$$", int(dir), name, d) >= int(kPathMax))
             return false;
+        // Anything but an open file is not in the way (creating it tells why).
         const int16_t h = OPENDOS(out, 0);
-        if (h == -kFileNotFound) return true;
-        if (h >= 0) CLOSEDOS(h);
+        if (h < 0) return true;
+        CLOSEDOS(h);
     }
     return false;
 }
