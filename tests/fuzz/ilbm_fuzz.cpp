@@ -115,6 +115,7 @@ void IlbmFuzzOne(const uint8_t* data, size_t size) {
         const auto machine = Boot(mode);
         const uint16_t dosFree = MEMAVAIL(), nearTop = platform::Machine::Current().NearHeapTop();
         ReadFile("IN.LBM", &hidbm, nullptr);
+        ReadFile("IN.LBM", &pcbm, nullptr);  // the banked screen's rows
         Bitmap image;
         uint16_t plane = 0;
         if (ReadFile("IN.LBM", &image, &plane) == ieDone) RoundTrip(image, plane);

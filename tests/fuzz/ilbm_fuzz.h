@@ -1,5 +1,6 @@
 // One input of the picture-file fuzzer: the bytes become a file on drive C:
-// and go to the picture reader and the brush reader in each display depth;
+// and go to the picture reader (into the hidden picture and into the
+// screen) and the brush reader in each display depth;
 // a brush that was read is written and read again and must come back the
 // same. Crashes, hangs and a brush that changes are the faults it looks for.
 #pragma once
