@@ -126,10 +126,6 @@ bool IsPicture(const Bitmap* bm) { return PCTypeBM(bm) || bm->ytab == kFixedRows
 }  // namespace
 
 void MVBYT(uint8_t b, uint8_t* dst, int16_t room, int16_t bpp, int16_t plane) {
-    if (bpp == 1) {
-        if (room > 0) dst[0] = uint8_t(dst[0] | b);
-        return;
-    }
     const auto& s = Spread(b, bpp);
     for (int16_t k = 0; k < std::min(room, bpp); ++k) dst[k] = uint8_t(dst[k] | s[k] << plane);
 }

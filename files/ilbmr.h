@@ -54,11 +54,11 @@ int16_t DCROW(const uint8_t* src, int16_t avail, int16_t srcRow, uint8_t* dst, i
 // A mask row: each bit becomes a whole pixel of ones or zeros, written.
 int16_t DCMASK(const uint8_t* src, int16_t avail, int16_t srcRow, uint8_t* dst, int16_t n,
                int16_t bpp);
-// The uncompressed forms of DCROW and DCMASK.
+// The uncompressed forms of DCROW and DCMASK (bpp 2 or 4).
 void ADDPLD(const uint8_t* src, uint8_t* dst, int16_t n, int16_t bpp, int16_t plane);
 void CVTMSK(const uint8_t* src, uint8_t* dst, int16_t n, int16_t bpp);
 // One plane byte (8 pixels) ORed into the first `room` (at most bpp) bytes
-// of bpp-bit pixels at dst.
+// of bpp-bit pixels (2 or 4) at dst.
 void MVBYT(uint8_t b, uint8_t* dst, int16_t room, int16_t bpp, int16_t plane);
 
 }  // namespace kalido

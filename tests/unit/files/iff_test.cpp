@@ -179,6 +179,52 @@ TEST_F(IffRead, ReadsPastTheChunkAreRefused) {
     EXPECT_EQ(OpenRIFF(0, &top, nullptr), ieNoFile);
 }
 
+// Inside a form, a nested group goes to its handler at once; inside a
+// PROP, any group is damage.
+int32_t NestedForm(IffContext* parent) {
+    TracerOf(parent)->trace += IdText(parent->formType) + " ";
+    IffContext form;
+    int32_t r = OpenRGroup(parent, &form);
+    while (r >= 0) r = GetF1ChunkHdr(&form);
+    CloseRGroup(&form);
+    return r == ieEndOfGroup ? ieOk : r;
+}
+
+int32_t PropChunks(IffContext* parent) {
+    IffContext prop;
+    int32_t r = OpenRGroup(parent, &prop);
+    while (r >= 0) r = GetPChunkHdr(&prop);
+    TracerOf(parent)->trace += r == ieDamaged ? "damaged " : "read ";
+    CloseRGroup(&prop);
+    return r == ieEndOfGroup ? ieOk : r;
+}
+
+TEST_F(IffRead, NestedGroupsInFormsAndProps) {
+    Tracer t;
+    Bytes inner = Group("FORM", "INNR", Chunk("ABCD", {1}));
+    Bytes outer = Chunk("HEAD", {1, 2});
+    Append(outer, inner);
+    Put("t.iff", Group("FORM", "OUTR", outer));
+    t.onForm = NestedForm;
+    int16_t h = Open("t.iff");
+    EXPECT_EQ(ReadIFF(h, &t), ieOk);
+    CLOSEDOS(h);
+    EXPECT_EQ(t.trace, "OUTR INNR ");
+    t.trace.clear();
+
+    Bytes props = Group("PROP", "TEST", Chunk("ABCD", {1}));
+    Append(props, Group("PROP", "TEST", Group("FORM", "TEST", {})));
+    Append(props, Group("FORM", "TEST", {}));
+    Put("t.iff", Group("LIST", "TEST", props));
+    t.onForm = SkipGroup;
+    t.onProp = PropChunks;
+    t.onList = TraceList;
+    h = Open("t.iff");
+    EXPECT_EQ(ReadIFF(h, &t), ieDamaged);
+    CLOSEDOS(h);
+    EXPECT_EQ(t.trace, "LIST(read damaged )");
+}
+
 class IffWrite : public FilesTest {
 protected:
     // Runs `steps` on a fresh file and returns its bytes.

@@ -7,6 +7,7 @@
 
 #include "files/iff.h"
 #include "files/ilbmr.h"
+#include "files/iffw.h"
 #include "files/ilbmw.h"
 #include "tests/unit/files/files_fixture.h"
 
@@ -355,6 +356,62 @@ TEST_F(IlbmRead, WrittenFilesCarryTheFixedHeaderAndFourRanges) {
         EXPECT_EQ(s.find("CMAP") != std::string::npos, cmap) << mode.name;
         const uint32_t form_len = uint32_t(f[4]) << 24 | f[5] << 16 | f[6] << 8 | f[7];
         EXPECT_EQ(form_len + 8, f.size()) << mode.name;
+    }
+}
+
+TEST(InitBMHdr, TheAspectFollowsThePage) {
+    const struct {
+        int16_t w, h;
+        int x, y;
+    } cases[] = {{320, 200, 10, 11}, {320, 400, 20, 11}, {640, 200, 5, 11}, {640, 400, 10, 11}, {720, 348, 1, 1}};
+    Bitmap bm;
+    for (const auto& c : cases) {
+        BitMapHeader h;
+        InitBMHdr(&h, &bm, mskNone, cmpByteRun1, 0, c.w, c.h);
+        EXPECT_EQ(h.xAspect, c.x) << c.w << "x" << c.h;
+        EXPECT_EQ(h.yAspect, c.y) << c.w << "x" << c.h;
+    }
+}
+
+TEST_F(IlbmRead, UncompressedBodiesReadBack) {
+    for (const DisplayMode& mode : kDepthModes) {
+        for (const bool masked : {false, true}) {
+            Boot(mode);
+            Bitmap brush, mask, back;
+            ASSERT_TRUE(NewBitmap(&brush, 21, 6));
+            Paint(brush, 21, 6);
+            if (masked) {
+                SetXPCol(0);
+                XlatBM(&brush, &mask, xpmask);
+            }
+            const platform::FarAddr plane{mask.seg, 0};
+            BitMapHeader hdr;
+            InitBMHdr(&hdr, &brush, masked ? mskHasMask : mskNone, cmpNone, 0, 640, 200);
+            uint8_t bmhd[kBMHDSize], buffer[kRowBuf];
+            BMHdrToBytes(hdr, bmhd);
+            const int16_t h = CREATDOS("raw.lbm");
+            IffContext top, form;
+            ASSERT_EQ(OpenWIFF(h, &top, szUnknown), ieOk);
+            ASSERT_EQ(StartWGroup(&top, idFORM, szUnknown, idILBM, &form), ieOk);
+            ASSERT_EQ(PutCk(&form, idBMHD, kBMHDSize, bmhd), ieOk);
+            ASSERT_EQ(PutBODY(&form, &brush, plane, hdr, buffer, kRowBuf), ieOk);
+            ASSERT_EQ(EndWGroup(&form), ieOk);
+            ASSERT_EQ(CloseWGroup(&top), ieOk);
+            CLOSEDOS(h);
+            // Four bytes a plane row, the mask's included, nothing packed.
+            EXPECT_EQ(Get("raw.lbm").size(), size_t(12 + 28 + 8 + 6 * 4 * (RES + masked))) << mode.name;
+            uint16_t backPlane = 0;
+            ASSERT_EQ(Read(Get("raw.lbm"), &back, &backPlane), ieDone) << mode.name;
+            int wrong = 0;
+            for (int y = 0; y < 6; ++y)
+                for (int x = 0; x < 21; ++x) wrong += Pix(back, x, y) != Pix(brush, x, y);
+            EXPECT_EQ(wrong, 0) << mode.name;
+            EXPECT_EQ(backPlane != 0, masked) << mode.name;
+            FreeBitmap(&brush);
+            FreeBitmap(&mask);
+            FreeBitmap(&back);
+            FreePlane(backPlane);
+        }
     }
 }
 
