@@ -18,7 +18,7 @@
 #include "files/picio.h"
 #include "graphics/bitmap.h"
 #include "platform/machine.h"
-#include "tests/fuzz/ilbm_machine.h"
+#include "tests/fuzz/ilbm/ilbm_machine.h"
 
 namespace {
 

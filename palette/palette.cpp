@@ -12,10 +12,16 @@ int16_t curBg = 0;
 uint8_t palette[16] = {};
 
 void SETPALREG(int16_t reg, int16_t value) {
+    // Select, data and deselect as one: a cycling tick in between would
+    // deselect, and our value would land in a gate array control register.
+    // Inside the tick itself the timer is still in service, so turning
+    // interrupts back on lets nothing in early.
+    platform::Cli();
     platform::Out(0x3DA, uint8_t(0x10 + reg));
     platform::Out(0x3DE, uint8_t(value));
     // Deselect, or the display stays blanked.
     platform::Out(0x3DA, 0);
+    platform::Sti();
 }
 
 void setpalette(const uint8_t* values) {

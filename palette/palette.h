@@ -11,7 +11,8 @@ extern int16_t curBg;  // CGA background colour 0 ... 15
 // keeps them; all 0 until the palette editor fills them).
 extern uint8_t palette[16];
 
-// Tandy palette register reg = value (selected, written, deselected).
+// Tandy palette register reg = value (selected, written, deselected), with
+// no interrupt in between.
 void SETPALREG(int16_t reg, int16_t value);
 // All 16 registers from values[0 ... 15], starting at a vertical retrace.
 void setpalette(const uint8_t* values);

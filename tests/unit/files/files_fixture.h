@@ -22,7 +22,7 @@
 #include "platform/machine.h"
 #include "shell/dosfuns.h"
 #include "shell/gconfig.h"
-#include "tests/fuzz/ilbm_machine.h"
+#include "tests/fuzz/ilbm/ilbm_machine.h"
 #include "tests/support/temp_dir.h"
 #include "ui/text.h"
 

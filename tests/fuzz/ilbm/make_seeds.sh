@@ -2,16 +2,16 @@
 # Remakes the fuzzer's seed corpus in tests/fuzz/ilbm/seeds: files written
 # by kalido (through the replay program of a build), files made by
 # netpbm's ppmtoilbm, and a few that nest the picture in other groups.
-#   tests/fuzz/make_seeds.sh [BUILD_DIR]      (default build/dev)
+#   tests/fuzz/ilbm/make_seeds.sh [BUILD_DIR]      (default build/dev)
 set -eu
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../../..
 build=${1:-build/dev}
 seeds=tests/fuzz/ilbm/seeds
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$seeds"
 
-"$build/tests/fuzz/ilbm_replay" --write-seeds "$seeds"
+"$build/tests/fuzz/ilbm/ilbm_replay" --write-seeds "$seeds"
 
 # A small picture in n colours, and a mask for it.
 picture() {  # width height colours

@@ -1,4 +1,4 @@
-#include "tests/fuzz/ilbm_fuzz.h"
+#include "tests/fuzz/ilbm/ilbm_fuzz.h"
 
 #include <stdlib.h>
 
@@ -14,7 +14,7 @@
 #include "objects/bmob.h"
 #include "objects/cursor.h"
 #include "platform/machine.h"
-#include "tests/fuzz/ilbm_machine.h"
+#include "tests/fuzz/ilbm/ilbm_machine.h"
 
 namespace kalido::files_test {
 

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tests/fuzz/ilbm_fuzz.h"
+#include "tests/fuzz/ilbm/ilbm_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kalido::files_test::IlbmFuzzOne(data, size);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/fuzz/ilbm_fuzz.h"
+#include "tests/fuzz/ilbm/ilbm_fuzz.h"
 
 namespace fs = std::filesystem;
 

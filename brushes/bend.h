@@ -1,0 +1,22 @@
+// Bending a brush bitmap along a curve: every point of the curve through
+// three control points carries a whole row of the brush (a horizontal bend)
+// or a whole column (a vertical bend), so a straight curve gives the brush
+// back and a bowed one bows it. The interactive bend feeds it the points.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/bitmap.h"
+#include "graphics/box.h"
+
+namespace kalido {
+
+// dst becomes src bent along the curve from pts[0] to pts[2] shaped by
+// pts[1] (the curve tool's curve, in any coordinates): horiz 1 moves src's
+// rows sideways along a curve running down, horiz 0 moves its columns up
+// and down along a curve running across. The result is as big as the
+// curve's box plus src's width (horiz) or height, the rest of it src's
+// transparent colour. 1, or 0 when memory is short (src untouched).
+int16_t BMBend(const Bitmap* src, Bitmap* dst, const Point* pts, int16_t horiz);
+
+}  // namespace kalido

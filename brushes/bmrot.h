@@ -1,0 +1,22 @@
+// Rotation by any angle and horizontal shear of brush bitmaps. Both build
+// the result in the destination and never touch the source, so when memory
+// is short they return 0 with the source as it was.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/bitmap.h"
+#include "paint/sym.h"
+
+namespace kalido {
+
+// dst becomes src turned by the angle whose sine is s and cosine c (16.16):
+// src's x axis points along (c, s) in dst, the corners dst does not reach
+// are src's transparent colour. 1, or 0 when memory is short.
+int16_t BMRot(const Bitmap* src, Bitmap* dst, Fix16 s, Fix16 c);
+// dst becomes src sheared across by d pixels over its height, `width`
+// pixels of every row copied: the top row stays, the bottom row moves by
+// about d. 1/0.
+int16_t BMShearX(const Bitmap* src, Bitmap* dst, int16_t width, int16_t d);
+
+}  // namespace kalido
