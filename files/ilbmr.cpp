@@ -9,6 +9,7 @@
 #include "graphics/gr.h"
 #include "palette/ccycle.h"
 #include "palette/palette.h"
+#include "palette/tpalette.h"
 #include "shell/basics.h"
 #include "shell/gconfig.h"
 
@@ -89,14 +90,19 @@ int16_t UnPackSpread(const uint8_t* src, int16_t avail, int16_t srcRow, int16_t 
         });
 }
 
-// The palette editor and colour cycling learn of ranges read from a file.
+// A range read from a file replaces one of the cycling ranges; cycling
+// pauses meanwhile, so that the timer never rotates a half-stored range.
 void StoreRange(const ColorRange& range) {
-    // TODO: pause colour cycling around the store and resume it after, and
-    // tell the palette editor (ResetCycMenu for the first range, else
-    // cur_cycle_no = 0), once cycling on the timer and the editor exist.
+    PauseCCyc();
     cycles[rngCnt] = range;
     ++rngCnt;
+    if (rngCnt == 1) {
+        ResetCycMenu();
+    } else {
+        cur_cycle_no = 0;
+    }
     SetCycPaint();
+    ResumeCCyc();
 }
 
 int32_t GetCRNG(IffContext* ctx) {

@@ -294,7 +294,10 @@ TEST_F(IlbmRead, RangesAreOrderedAndKeptToTheModesColours) {
     Append(ranges, CRNG(0, 0, 200, 100));
     Append(ranges, CRNG(1, 0, 7, 7));
     Append(ranges, CRNG(819, 1, 1, 2));  // a fifth is skipped
+    StartCCyc();
     ASSERT_EQ(Read(Picture({16, 1, 4, 0, 0, 0}, Bytes(8, 0), ranges)), ieDone);
+    EXPECT_EQ(cycling, 1);  // paused for the ranges, running again after
+    StopCCyc();
     EXPECT_EQ(rngCnt, 4);
     const struct {
         int rate, active, low, high;
