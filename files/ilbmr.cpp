@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "files/iffr.h"
-#include "graphics/cgraph.h"
 #include "graphics/gr.h"
 #include "palette/ccycle.h"
 #include "palette/palette.h"

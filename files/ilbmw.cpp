@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "files/iffw.h"
-#include "graphics/cgraph.h"
 #include "graphics/gr.h"
 #include "palette/ccycle.h"
 #include "shell/basics.h"
