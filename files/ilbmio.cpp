@@ -1,6 +1,6 @@
 #include "files/ilbmio.h"
 
-#include "graphics/gr.h"
+#include "graphics/cgraph.h"
 #include "shell/basics.h"
 #include "shell/dosfuns.h"
 
