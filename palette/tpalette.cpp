@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "files/iomenu.h"
 #include "graphics/cgraph.h"
 #include "graphics/color.h"
 #include "input/inpdev.h"
@@ -12,6 +13,7 @@
 #include "palette/ccycle.h"
 #include "palette/intr.h"
 #include "palette/palette.h"
+#include "print/print.h"
 #include "render/geom.h"
 #include "shell/gconfig.h"
 #include "shell/main.h"
@@ -503,8 +505,6 @@ void PalPanelFit(MenuBox* mb) {
     mb->box.h = int16_t(NHIGH - mainBox.y);
 }
 
-// TODO: the file requester and the printer menu are still to come; while
-// either is open it holds the left edge and this answers true.
-bool PalPanelBlocked() { return false; }
+bool PalPanelBlocked() { return iombox.showing || prmbox.showing; }
 
 }  // namespace kalido

@@ -2,16 +2,20 @@
 
 #include <cstdio>
 
+#include "files/iomenu.h"
 #include "graphics/bitmap.h"
 #include "graphics/cgraph.h"
 #include "objects/cursor.h"
+#include "paint/magwin.h"
 #include "paint/mainmag.h"
 #include "palette/palette.h"
+#include "palette/tpalette.h"
 #include "platform/machine.h"
 #include "print/pcdmp.h"
 #include "shell/dosfuns.h"
 #include "shell/gconfig.h"
 #include "ui/ctrpan.h"
+#include "ui/pdmenu.h"
 #include "ui/text.h"
 #include "ui/tmpmen.h"
 
@@ -25,6 +29,7 @@ int16_t printerNo = 0;
 char prDrive[10] = "";
 char prDir[10] = "printer\\";
 char prName[64] = "";
+int16_t prWidth = 0;
 
 namespace {
 
@@ -55,13 +60,109 @@ private:
     uint16_t off_;
 };
 
+NameList prNames;
+
+void PickPrinter(MIMarquee* item, int16_t i, int16_t code, int16_t x, int16_t y);
+void ScrollPrinters(MIScroll*, int16_t upper) { NLScroll(&prNames, upper); }
+
+// In painting order.
+MIButton titleItem({0, 0, 88, 11}, " Printer", nullptr);
+MIString driveItem({3, 13, 82, 11}, prDrive, 10, UpdtPrMenu, &titleItem);
+MIString dirItem({3, 25, 82, 11}, prDir, 10, UpdtPrMenu, &driveItem);
+MIString nameItem({6, 37, 72, 11}, prName, 9, nullptr, &dirItem);
+MIImage backItem({0, 64, 88, 33}, PaintBackdrop, nullptr, 0, &nameItem);
+MIButton selectItem({18, 68, 52, 11}, "Select", [](MenuItem*) { SelectPr(); }, &backItem);
+MIButton doneItem({22, 82, 44, 11}, "Done!", [](MenuItem*) { ToglPrMenu(); }, &selectItem);
+MIMarquee namesItem({0, 96, 72, 94}, prNames.names, 8, 1, 0, 0, PickPrinter, &doneItem);
+MIScroll scrollItem({72, 96, 16, 89}, ScrollPrinters, &namesItem);
+
+void PickPrinter(MIMarquee*, int16_t i, int16_t code, int16_t, int16_t) {
+    NLPick(&prNames, i, code, prName, int16_t(sizeof prName), &nameItem);
+}
+
+// The descriptions of the printer folder in the list.
+void ListPrinters() {
+    char pattern[kPrPathLen];
+    PrPath(pattern, "*.LPT");
+    if (!OneDriveChk(pattern)) return;
+    NLBuild(&prNames, pattern);
+}
+
+void PrPaint(Window* w, const Box* area) {
+    PalPanelFit(&prmbox);
+    NLFit(&prNames, &prmbox);
+    MBPaint(w, area);
+}
+
+// --- the page-setup requester
+
+const char* const kOrientations[] = {"Portrait", "Landscape"};
+const char* const kPositions[] = {" Left", "Center"};
+const char* const kRibbons[] = {"Black", "Color"};
+const char* const kPorts[] = {"LPT1", "LPT2"};
+
+MIButton psTitle({0, 0, 290, 11}, "        Printing Options", nullptr);
+MIText psOrientLabel({10, 20, 100, 11}, "Orientation:", &psTitle);
+MIText psPosLabel({10, 40, 80, 11}, "Position:", &psOrientLabel);
+MIText psRibbonLabel({10, 60, 72, 11}, "Ribbon:", &psPosLabel);
+MIText psPortLabel({10, 80, 72, 11}, "Printer:", &psRibbonLabel);
+MIMarquee psOrient({130, 20, 75, 11}, kOrientations, 2, 0, 75, 0, SetPrOption, &psPortLabel);
+MIMarquee psPos({130, 40, 72, 11}, kPositions, 2, 0, 54, 0, SetPrOption, &psOrient);
+MIMarquee psRibbon({130, 60, 72, 11}, kRibbons, 2, 0, 45, 0, SetPrOption, &psPos);
+MIMarquee psPort({130, 80, 72, 11}, kPorts, 2, 0, 36, 0, SetPrOption, &psRibbon);
+MIButton psAccept({234, 100, 52, 11}, accStr, Accept, &psPort);
+MIButton psCancel({4, 100, 52, 11}, cncStr, Cancel, &psAccept);
+MenuBox psbox({4, 30, 290, 116}, &psCancel);
+
+int16_t Chosen(const MIMarquee& m) { return m.sel > 0 ? 1 : 0; }
+
 }  // namespace
 
+MenuBox prmbox({0, 11, 88, 200}, &scrollItem, nullptr, PrPaint);
+
+void PrMenuInit() {
+    prNames.list = &namesItem;
+    prNames.scroll = &scrollItem;
+    prWidth = MapX(88);
+    prmbox.box.h = NHIGH;
+    prmbox.showing = 0;
+    std::snprintf(prDrive, sizeof prDrive, "%c:", char('A' + (DOSFUN(0x19, 0, 0) & 0xFF)));
+}
+
+void ToglPrMenu() {
+    prNames.list = &namesItem;
+    prNames.scroll = &scrollItem;
+    ToglListPanel(&prmbox, &prNames, &prWidth, ListPrinters);
+}
+
+void UpdtPrMenu(MenuItem*) {
+    if (!prmbox.showing) return;
+    ListPrinters();
+    PaintPrMen();
+}
+
+void PaintPrMen() { NLPaint(&prNames); }
+
+void PageSetup() {
+    psOrient.sel = protation ? 1 : 0;
+    psPos.sel = prcenter ? 1 : 0;
+    psRibbon.sel = colribbon ? 1 : 0;
+    psPort.sel = printerNo == 1 ? 1 : 0;
+    MBShowTemp(&psbox);
+    if (!menuAcc) return;
+    protation = Chosen(psOrient);
+    prcenter = Chosen(psPos);
+    colribbon = Chosen(psRibbon);
+    printerNo = Chosen(psPort);
+}
+
+void SetPrOption(MIMarquee* list, int16_t entry, int16_t code, int16_t, int16_t) {
+    if (code == evPick && entry >= 0) MarOn(list, entry);
+}
+
 int16_t MakeMyName(char* buf) {
-    // TODO: the one-floppy check of the file requester (drive B: on a
-    // machine with one floppy drive) joins here once the requester exists.
     PrPath(buf, "my.lpt");
-    return 1;
+    return OneDriveChk(buf) ? 1 : 0;
 }
 
 int16_t SelectPr() {
@@ -173,20 +274,20 @@ void Print() {
     PrSetColors(curGrMode);
     const PrRegion region{0, 0, NWIDE, NHIGH, palette};
 
-    // The dump reads the screen: the picture alone, without the panel or
-    // the pointer on it.
-    // TODO: the menu bar comes off before the dump and back after it once
-    // the menu bar exists.
+    // The menu bar and the control panel make way while the page prints;
+    // what prints is the picture itself, all of it, whatever panels or
+    // views cover it on the screen.
     SaveForUndo();
+    const int16_t barWasUp = titleShowing;
+    if (barWasUp) PDTogl();
     const int16_t panelWasUp = cpShowing;
     if (panelWasUp) TogGrMenu();
-    CursOff();
-    PushGrDest(&pcbm, &pcbm);
+    PushGrDest(mainGr.bm, mainGr.bm);
     PrDesc desc;
     const uint16_t result = grafprint(3, &req, &region, &desc);
     PopGrDest();
-    CursOn();
     if (const char* text = PrResultText(result)) DispErr(text);
+    if (barWasUp) PDTogl();
     if (panelWasUp) TogGrMenu();
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "ui/menbox.h"
+
 namespace kalido {
 
 // Page-setup settings; all 0 at start, kept for the run.
@@ -21,8 +23,29 @@ extern char prName[64];
 // Room for any name MakeMyName or SelectPr builds.
 constexpr int16_t kPrPathLen = 96;
 
+// The printer panel, at the left edge like the file requester, listing the
+// descriptions of the printer folder.
+extern MenuBox prmbox;
+extern int16_t prWidth;  // what the open panel takes from the paint area
+
+// At start-up: the panel closed, as high as the screen, the drive the
+// current one.
+void PrMenuInit();
+// Opens the panel (unless another side panel is open), or closes it.
+void ToglPrMenu();
+// While the panel is open: the list of descriptions made again and shown.
+void UpdtPrMenu(MenuItem* = nullptr);
+// The list shown again.
+void PaintPrMen();
+// The page-setup requester: orientation, position, ribbon and port, kept
+// unless it is cancelled.
+void PageSetup();
+// An option list's callback: the picked entry lit.
+void SetPrOption(MIMarquee* list, int16_t entry, int16_t code, int16_t x, int16_t y);
+
 // buf (kPrPathLen bytes) = drive + folder, cut after its last ":" or "\",
-// + "my.lpt". 1, or 0 when the drive cannot be used.
+// + "my.lpt". 1, or 0 after a message when the drive is a floppy the
+// machine does not have.
 int16_t MakeMyName(char* buf);
 // Copies the description named in the panel to "my.lpt": 1, or 0 after a
 // message. A description that cannot be read leaves the chosen printer as

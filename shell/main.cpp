@@ -23,6 +23,7 @@
 #include "palette/palette.h"
 #include "palette/tpalette.h"
 #include "platform/machine.h"
+#include "print/print.h"
 #include "render/patfill.h"
 #include "shell/basics.h"
 #include "shell/dosfuns.h"
@@ -165,10 +166,11 @@ void MakeWindows() {
     pcbm.w = hidbm.w = NWIDE;
     pcbm.h = hidbm.h = NHIGH;
     mainGr = MagGroup{&hidbm, nullptr};
-    // TODO: the control panel, the file requester, the printer menu and the
-    // menu bar are set up here as they are built.
+    // TODO: the control panel and the menu bar are set up here as they are built.
+    IOMenuInit();
     if (curGrMode == 9 || curGrMode == 4 || curGrMode == 5) PaletteMenuInit();
     if (curGrMode == 0) CPaletteMenuInit();
+    PrMenuInit();
     CreateMagW(&mainW, 0, 0, NWIDE, NHIGH, wfIdle, 0, 0, 0, 1, PaintMain);
     MWGrAdd(&mainGr, &mainW);
     CreateMagW(&magW, half, 0, half, NHIGH, wfIdle, 0, 0, 0, 6, PaintMag);
@@ -202,9 +204,9 @@ int16_t AskQuit() {
     CursOff();
     MBShowTemp(&quitbox);
     CursOn();
-    // "Yes" goes back to painting so that the picture can be saved first.
-    // TODO: open the file requester for that (ToglIOMenu, unless it is
-    // already showing) once it exists.
+    // "Yes" goes back to painting with the file requester open on the
+    // pictures, so that the picture can be saved first.
+    if (menuAcc == 1) IOMenuForPicture();
     return menuAcc == 1 || menuAcc == 0 ? 0 : 1;
 }
 
@@ -243,7 +245,7 @@ int main(int argc, char** argv) {
     SetBitmap(&hidbm, 0);
     MakeWindows();
     msgBoxesOn = 1;
-    // TODO: Load() of the picture named with /f once picture files exist.
+    if (initialLoad) Load();
 
     bool run = !stopFlag;
     if (run && pauseFlag) run = TimedPause();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "graphics/cgraph.h"
+#include "paint/magwin.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
 #include "print/pcdmp.h"
@@ -48,9 +49,12 @@ protected:
         machine_ = std::make_unique<platform::Machine>(c, nullptr);
         Enter(kTandy, 9);
     }
+    // The picture Print prints is the screen bitmap itself here, so that
+    // what Fill paints is what prints.
     void Enter(const Mode& mode, int16_t code) {
         EnterMode(mode);
         curGrMode = code;
+        mainGr = MagGroup{&pcbm, nullptr};
         Fill(0, 0, NWIDE, NHIGH, 15);
     }
     // Copies a shipped description into printer\ of drive C:.

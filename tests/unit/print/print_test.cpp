@@ -155,9 +155,11 @@ TEST_F(PrintCommand, PrinterThatIsOffIsReportedAndNothingHangs) {
     EXPECT_EQ(Printed().size(), 500u);
 }
 
-TEST_F(PrintCommand, PointerIsNotPrinted) {
+TEST_F(PrintCommand, PrintsThePictureNotWhatTheScreenShowsOverIt) {
     Choose("dot9");
     std::memcpy(palette, kSameColours, sizeof palette);  // as the palette editor sets it up
+    // The screen black with the pointer on it, as panels and views may
+    // cover the picture; the picture white in its top-left corner.
     cursob = BMOB{};
     actCurs = nullptr;
     cursHide = 0;
@@ -165,15 +167,24 @@ TEST_F(PrintCommand, PointerIsNotPrinted) {
     BMOBInit();
     CursInit();
     Fill(0, 0, NWIDE, NHIGH, 0);
+    CursOnAt(0, 0);
+    Bitmap picture;
+    ASSERT_TRUE(NewBitmap(&picture, NWIDE, NHIGH));
+    PushGrDest(&picture, &picture);
+    Fill(0, 0, NWIDE, NHIGH, 0);
     Fill(0, 0, 16, 16, 15);
-    CursOnAt(0, 0);  // the arrow's black outline over a white corner
-    ASSERT_EQ(ReadPix(0, 0), 0);
+    PopGrDest();
+    mainGr.bm = &picture;
     Print();
     EXPECT_STREQ(DispErrText(), "");
     const std::string s = Printed();
-    // 18 blank columns of margin, then the white corner's columns: no ink.
+    // 18 blank columns of margin, then the white corner's columns: no ink;
+    // then the black beside it.
     EXPECT_EQ(s.substr(8 + 18, 16), std::string(16, '\0'));
-    EXPECT_EQ(ReadPix(0, 0), 0);  // and the pointer is back
+    EXPECT_EQ(s.substr(8 + 18 + 32, 4), std::string(4, '\xFF'));
+    EXPECT_EQ(ReadPix(0, 0), 0);  // the screen as it was
+    FreeBitmap(&picture);
+    mainGr.bm = &pcbm;
     CursOff();
     FreeBMOB(&cursob);
     BMOBEnd();

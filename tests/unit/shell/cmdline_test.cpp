@@ -47,7 +47,7 @@ Settings Parse(std::vector<std::string> args) {
     for (std::string& a : args) argv.push_back(a.data());
     GetCmdLn(int(argv.size()), argv.data());
     return Settings{initMode, devGiven, inDevice, KeyBeJoy, haveTec, highMem, exclBox,
-                    initialLoad, CurName(), pauseFlag, zapFlag, pauseTime};
+                    initialLoad, std::string(picDir) + picName, pauseFlag, zapFlag, pauseTime};
 }
 
 bool operator==(const Settings& a, const Settings& b) {
