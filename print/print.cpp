@@ -30,6 +30,7 @@ char prDrive[10] = "";
 char prDir[10] = "printer\\";
 char prName[64] = "";
 int16_t prWidth = 0;
+NameList prNames;
 
 namespace {
 
@@ -59,8 +60,6 @@ public:
 private:
     uint16_t off_;
 };
-
-NameList prNames;
 
 void PickPrinter(MIMarquee* item, int16_t i, int16_t code, int16_t x, int16_t y);
 void ScrollPrinters(MIScroll*, int16_t upper) { NLScroll(&prNames, upper); }
@@ -112,13 +111,13 @@ MIMarquee psRibbon({130, 60, 72, 11}, kRibbons, 2, 0, 45, 0, SetPrOption, &psPos
 MIMarquee psPort({130, 80, 72, 11}, kPorts, 2, 0, 36, 0, SetPrOption, &psRibbon);
 MIButton psAccept({234, 100, 52, 11}, accStr, Accept, &psPort);
 MIButton psCancel({4, 100, 52, 11}, cncStr, Cancel, &psAccept);
-MenuBox psbox({4, 30, 290, 116}, &psCancel);
 
 int16_t Chosen(const MIMarquee& m) { return m.sel > 0 ? 1 : 0; }
 
 }  // namespace
 
 MenuBox prmbox({0, 11, 88, 200}, &scrollItem, nullptr, PrPaint);
+MenuBox psbox({4, 30, 290, 116}, &psCancel);
 
 void PrMenuInit() {
     prNames.list = &namesItem;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "files/iomenu.h"
 #include "ui/menbox.h"
 
 namespace kalido {
@@ -26,6 +27,7 @@ constexpr int16_t kPrPathLen = 96;
 // The printer panel, at the left edge like the file requester, listing the
 // descriptions of the printer folder.
 extern MenuBox prmbox;
+extern NameList prNames;  // its list
 extern int16_t prWidth;  // what the open panel takes from the paint area
 
 // At start-up: the panel closed, as high as the screen, the drive the
@@ -40,6 +42,7 @@ void PaintPrMen();
 // The page-setup requester: orientation, position, ribbon and port, kept
 // unless it is cancelled.
 void PageSetup();
+extern MenuBox psbox;  // its box
 // An option list's callback: the picked entry lit.
 void SetPrOption(MIMarquee* list, int16_t entry, int16_t code, int16_t x, int16_t y);
 
