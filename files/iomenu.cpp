@@ -369,12 +369,13 @@ int16_t MakeName(char* buf) {
 void Load(MenuItem*) {
     char name[kIoPathLen];
     if (!MakeName(name)) return;
-    // A load takes the place of the picture for good: unsaved work is not
-    // thrown away without asking.
+    SaveForUndo();
+    // A load takes the place of the picture for good: unsaved work (the
+    // last stroke committed just now included) is not thrown away without
+    // asking.
     if (BrOrPic && dirty && iombox.showing &&
         Confirm("The changes are not saved:", "load anyway") != 1)
         return;
-    SaveForUndo();
     Busy();
     if (BrOrPic) {
         if (getbm(name, mainGr.bm)) {
