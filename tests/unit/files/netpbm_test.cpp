@@ -13,70 +13,17 @@
 #include "files/picio.h"
 #include "objects/bmob.h"
 #include "objects/cursor.h"
+#include "tests/support/netpbm.h"
 #include "tests/support/process.h"
 #include "tests/unit/files/files_fixture.h"
 
 namespace kalido::files_test {
 namespace {
 
-std::string Tool(const std::string& name) {
-    for (const char* dir : {"/usr/bin/", "/usr/local/bin/"}) {
-        struct stat st {};
-        const std::string path = dir + name;
-        if (stat(path.c_str(), &st) == 0) return path;
-    }
-    return "";
-}
-
-// A netpbm image: width, height and per pixel 0xRRGGBB (PPM) or the bit (PBM).
-struct Image {
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;
-    uint32_t At(int x, int y) const { return px[size_t(y) * w + x]; }
-};
-
-std::string PpmText(const Image& im) {
-    std::string s = "P6\n" + std::to_string(im.w) + " " + std::to_string(im.h) + "\n255\n";
-    for (uint32_t c : im.px) s += {char(c >> 16), char(c >> 8), char(c)};
-    return s;
-}
-
-std::string PbmText(const Image& im) {
-    std::string s = "P1\n" + std::to_string(im.w) + " " + std::to_string(im.h) + "\n";
-    for (uint32_t b : im.px) s += b ? "1 " : "0 ";
-    return s;
-}
-
-// P6 (maxval 255) or P4, as the netpbm tools write them.
-bool Parse(const std::string& s, Image& im) {
-    if (s.size() < 2 || s[0] != 'P' || (s[1] != '6' && s[1] != '4')) return false;
-    const bool pbm = s[1] == '4';
-    size_t at = 2;
-    int fields[3] = {};
-    for (int f = 0; f < (pbm ? 2 : 3); ++f) {
-        while (at < s.size() && std::isspace(uint8_t(s[at]))) ++at;
-        while (at < s.size() && std::isdigit(uint8_t(s[at]))) fields[f] = fields[f] * 10 + (s[at++] - '0');
-    }
-    ++at;  // the one white-space character before the raster
-    im.w = fields[0];
-    im.h = fields[1];
-    im.px.clear();
-    const size_t pbmRow = size_t(im.w + 7) / 8;
-    for (int y = 0; y < im.h; ++y) {
-        for (int x = 0; x < im.w; ++x) {
-            if (pbm) {
-                const size_t i = at + size_t(y) * pbmRow + size_t(x) / 8;
-                if (i >= s.size()) return false;
-                im.px.push_back((uint8_t(s[i]) >> (7 - x % 8)) & 1);
-            } else {
-                const size_t i = at + (size_t(y) * im.w + x) * 3;
-                if (i + 2 >= s.size()) return false;
-                im.px.push_back(uint32_t(uint8_t(s[i])) << 16 | uint32_t(uint8_t(s[i + 1])) << 8 | uint8_t(s[i + 2]));
-            }
-        }
-    }
-    return true;
-}
+using Image = testsupport::NetpbmImage;
+using testsupport::ParseNetpbm;
+using testsupport::PbmText;
+using testsupport::PpmText;
 
 // The colour map of a picture of n colours: the 16 IRGB colours first.
 std::vector<uint32_t> ColourMap(int n) {
@@ -98,8 +45,8 @@ bool MaskBit(int x, int y) { return (x + 2 * y) % 5 != 0; }
 class Netpbm : public FilesTest {
 protected:
     void SetUp() override {
-        toilbm_ = Tool("ppmtoilbm");
-        toppm_ = Tool("ilbmtoppm");
+        toilbm_ = testsupport::NetpbmTool("ppmtoilbm");
+        toppm_ = testsupport::NetpbmTool("ilbmtoppm");
         if (toilbm_.empty() || toppm_.empty()) GTEST_SKIP() << "netpbm is not installed";
     }
     // Runs a tool in drive C:'s folder; its standard output.
@@ -184,7 +131,7 @@ TEST_F(Netpbm, WhatKalidoWritesReadsBackInTheSavedColours) {
         Paint(hidbm, mode.width, mode.height);
         ASSERT_EQ(savebm("PIC.LBM", &hidbm), 1) << mode.name;
         Image back;
-        ASSERT_TRUE(Parse(Run({toppm_, "PIC.LBM"}), back)) << mode.name;
+        ASSERT_TRUE(ParseNetpbm(Run({toppm_, "PIC.LBM"}), back)) << mode.name;
         ASSERT_EQ(back.w, mode.width);
         ASSERT_EQ(back.h, mode.height);
         // Every colour number shows as one colour, a different one for each;
@@ -222,8 +169,8 @@ TEST_F(Netpbm, ABrushsMaskReadsBackAsItsMask) {
         ASSERT_TRUE(MakeBMOB(&br, 3, 0, &image, &mask, 1));
         ASSERT_EQ(SaveBMOB("BR.LBM", &br), 1);
         Image pic, bits;
-        ASSERT_TRUE(Parse(Run({toppm_, "-maskfile", "m.pbm", "BR.LBM"}), pic)) << mode.name;
-        ASSERT_TRUE(Parse(testsupport::ReadText(Host("m.pbm")), bits)) << mode.name;
+        ASSERT_TRUE(ParseNetpbm(Run({toppm_, "-maskfile", "m.pbm", "BR.LBM"}), pic)) << mode.name;
+        ASSERT_TRUE(ParseNetpbm(testsupport::ReadText(Host("m.pbm")), bits)) << mode.name;
         ASSERT_EQ(bits.w, 29);
         ASSERT_EQ(bits.h, 11);
         int wrong = 0;
