@@ -4,6 +4,10 @@ namespace kalido {
 
 void SwapSpare() {}
 
+void CopyToSpare() {}
+
+void DeletePage() {}
+
 void FreeSpare() {}
 
 }  // namespace kalido

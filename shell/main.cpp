@@ -26,6 +26,7 @@
 #include "shell/dosfuns.h"
 #include "shell/gconfig.h"
 #include "ui/ctrpan.h"
+#include "ui/menus.h"
 #include "ui/pdmenu.h"
 #include "ui/tmpmen.h"
 #include "ui/window.h"
@@ -163,8 +164,10 @@ void MakeWindows() {
     pcbm.w = hidbm.w = NWIDE;
     pcbm.h = hidbm.h = NHIGH;
     mainGr = MagGroup{&hidbm, nullptr};
-    // TODO: the control panel, the file requester, the palette panels, the
-    // printer menu and the menu bar are set up here as they are built.
+    CPInit();
+    // TODO: the file requester, the palette panels and the printer menu are
+    // set up here, between the panel and the menu bar, as they are built.
+    PDInit();
     CreateMagW(&mainW, 0, 0, NWIDE, NHIGH, wfIdle, 0, 0, 0, 1, PaintMain);
     MWGrAdd(&mainGr, &mainW);
     CreateMagW(&magW, half, 0, half, NHIGH, wfIdle, 0, 0, 0, 6, PaintMag);

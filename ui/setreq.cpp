@@ -6,4 +6,10 @@ void DoFillReq() {}
 
 void DispAvailMem() {}
 
+void DoSymReq() {}
+
+void DoGridRequest() {}
+
+void About() {}
+
 }  // namespace kalido

@@ -1,0 +1,11 @@
+#include "print/print.h"
+
+namespace kalido {
+
+void ToglPrMenu() {}
+
+void PageSetup() {}
+
+void Print() {}
+
+}  // namespace kalido
