@@ -6,6 +6,7 @@
 #include "graphics/bitmap.h"
 #include "graphics/gr.h"
 #include "objects/cursor.h"
+#include "paint/chproc.h"
 #include "paint/magwin.h"
 #include "paint/mainmag.h"
 #include "paint/modes.h"
@@ -30,10 +31,20 @@ Bitmap pdsavebm;  // the screen under the open menu
 void mastProc(MIMarquee*, int16_t i, int16_t code, int16_t, int16_t);
 void pdProc(MIMarquee* item, int16_t i, int16_t code, int16_t, int16_t);
 
-// The inert coordinate window's procedures.
+// The inert coordinate window's procedures. A release there still closes
+// a menu the pointer slid off the bar with: nothing else would.
 void NoKey(Window*, int16_t, int16_t) {}
-int16_t NoMouse(Window*, int16_t, int16_t, int16_t, int16_t) { return 0; }
+int16_t xyMproc(Window*, int16_t ev, int16_t, int16_t, int16_t) {
+    if (ev == evUp) PullUp();
+    return 0;
+}
 void NoPaint(Window*, const Box*) {}
+
+// Keys over the bar act as over the picture, but not while a menu is open:
+// what they drew would vanish under the screen the menu puts back.
+void BarKey(Window* w, int16_t key, int16_t buttons) {
+    if (pdCur < 0) mainCproc(w, key, buttons);
+}
 
 int16_t nullmProc(Window*, int16_t ev, int16_t, int16_t x, int16_t y) {
     WCursMv(x, y);
@@ -47,9 +58,9 @@ const char* pdTitles[kNumMenus] = {};
 PDReg pdRegs[kNumMenus];
 
 MIMarquee mastmn({0, 0, 320, kTitleH}, pdTitles, kNumMenus, 0, 0, 0, mastProc);
-MenuBox mastmb({0, 0, 321, kTitleH}, &mastmn);
+MenuBox mastmb({0, 0, 321, kTitleH}, &mastmn, BarKey);
 MIMarquee pdmn({0, 0, 80, 0}, nullptr, 0, 1, 0, 0, pdProc);
-MenuBox pdmb({0, kMenuTop, 80, 0}, &pdmn);
+MenuBox pdmb({0, kMenuTop, 80, 0}, &pdmn, BarKey);
 Window nullW, xyW;
 
 int16_t pdCur = -1;
@@ -116,7 +127,7 @@ void PDDisp() {
     mainW.scrollY = int16_t(mainW.scrollY + kTitleH);
     titleShowing = 1;
     CreateWindow(&xyW, int16_t(534 >> xShft), 2, 125, NHIGH > 340 ? 5 : 7, wfGrab | wfCursor, NoKey,
-                 NoMouse, NoPaint, 0);
+                 xyMproc, NoPaint, 0);
     WInstall(&xyW);
     FixLayout();
     EnableAbort();

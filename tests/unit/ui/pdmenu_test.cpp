@@ -131,6 +131,20 @@ TEST_F(Menus, SlidingAlongTheBarSwitchesMenusAndAReleaseOutsideDoesNothing) {
     EXPECT_EQ(AllPixels(), before);
 }
 
+TEST_F(Menus, AReleaseOverTheCoordinateDisplayClosesTheMenuAndKeysWaitTillItIsClosed) {
+    Boot();
+    RecordChoices();
+    OnTitle(evDown, 1);
+    Send(&xyW, evEnter, 1, 300, 5);
+    mastmb.cproc(&mastmb, 'K', 1);  // the clear key, over the bar
+    EXPECT_EQ(didType, 0) << "not while a menu is open";
+    Send(&xyW, evUp, 0, 300, 5);
+    EXPECT_EQ(pdCur, -1);
+    EXPECT_EQ(chosen.menu, -1);
+    mastmb.cproc(&mastmb, 'K', 0);
+    EXPECT_EQ(didType, 1) << "over the bar keys act as over the picture";
+}
+
 TEST_F(Menus, APressAndReleaseOnATitleFlashesItsMenuWithoutAnAction) {
     Boot();
     RecordChoices();
