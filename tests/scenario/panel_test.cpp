@@ -100,6 +100,13 @@ std::string Swatch(int i) {
 const char kRoundPen3[] = "click 316 16\n";
 const char kShot[] = "move 150 190\nidle 2\nshot after\n";
 
+// Runs kalido on the Tandy screen with the mouse.
+headless::Run& Tandy(headless::Run& run, const std::string& script) {
+    run.ProgramArgs({"/t", "/m"}).Script(script);
+    EXPECT_EQ(run.status(), 0) << run.err();
+    return run;
+}
+
 struct ToolCase {
     const char* what;
     std::string script;
@@ -131,7 +138,9 @@ TEST(PanelTools, EachToolChosenFromThePanelPaints) {
              EXPECT_EQ(s.At(100, 63), 4);
              EXPECT_EQ(s.At(100, 65), 0);
          }},
-        {"clear, then undo", "drag 20 60 200 60\n" + Cell(17) + "move 150 190\nidle 2\nshot cleared\n" + Cell(16),
+        {"clear", "drag 20 60 200 60\n" + Cell(17),
+         [](const PngImage& s) { EXPECT_EQ(Count(s, 20, 60, 181, 1, 0), 181); }},
+        {"undo of the clear", "drag 20 60 200 60\n" + Cell(17) + Cell(16),
          [](const PngImage& s) { EXPECT_EQ(Count(s, 20, 60, 181, 1, 1), 181); }},
         {"grid", Cell(0) + Cell(12) + "click 13 21\n",
          [](const PngImage& s) {
@@ -153,21 +162,15 @@ TEST(PanelTools, EachToolChosenFromThePanelPaints) {
     for (const ToolCase& c : cases) {
         SCOPED_TRACE(c.what);
         headless::Run run;
-        run.ProgramArgs({"/t", "/m"}).Script(c.script + kShot);
-        ASSERT_EQ(run.status(), 0) << run.err();
+        Tandy(run, c.script + kShot);
         c.check(run.Frame("after"));
-        if (std::string(c.what) == "clear, then undo") {
-            EXPECT_EQ(Count(run.Frame("cleared"), 20, 60, 181, 1, 0), 181);
-        }
     }
 }
 
 TEST(PanelTools, TheRectangleCellShowsTheHollowOrFilledVariantChosen) {
     headless::Run run;
-    run.ProgramArgs({"/t", "/m"})
-        .Script(Cell(6, true) + "move 150 190\nidle 2\nshot hollow\n" + Cell(6, false) +
-                "move 150 190\nidle 2\nshot filled\n" + Cell(2) + kShot);
-    ASSERT_EQ(run.status(), 0) << run.err();
+    Tandy(run, Cell(6, true) + "move 150 190\nidle 2\nshot hollow\n" + Cell(6, false) +
+                   "move 150 190\nidle 2\nshot filled\n" + Cell(2) + kShot);
     // The cell's icon starts at (297, 68).
     EXPECT_EQ(run.Frame("hollow").At(297, 68), 0) << "white on black";
     EXPECT_EQ(run.Frame("hollow").At(298, 70), 15) << "the outline";
@@ -180,12 +183,10 @@ TEST(PanelTools, TheRectangleCellShowsTheHollowOrFilledVariantChosen) {
 // entries 11 lines apart; "BG --> FG Pict" is Color's fourth entry.
 TEST(MenuBar, APressOnBrushASlideToColorAndAReleaseOverAnEntryRunsIt) {
     headless::Run run;
-    run.ProgramArgs({"/t", "/m"})
-        .Script("move 150 5\npress\nmove 152 5\nidle 2\nshot brush\n"
-                "move 180 5\nmove 200 5\nidle 2\nshot color\n"
-                "move 200 30\nmove 200 50\nrelease\n" +
-                std::string(kShot));
-    ASSERT_EQ(run.status(), 0) << run.err();
+    Tandy(run, "move 150 5\npress\nmove 152 5\nidle 2\nshot brush\n"
+               "move 180 5\nmove 200 5\nidle 2\nshot color\n"
+               "move 200 30\nmove 200 50\nrelease\n" +
+                   std::string(kShot));
     const PngImage& brush = run.Frame("brush");
     EXPECT_EQ(brush.At(248, 40), 15) << "the Brush menu";
     EXPECT_EQ(brush.At(248, 119), 15) << "down to its tenth entry";
@@ -199,12 +200,10 @@ TEST(MenuBar, APressOnBrushASlideToColorAndAReleaseOverAnEntryRunsIt) {
 
 TEST(MenuBar, F9AndF10TakeTheBarAndThePanelAwayAndTheirRoomGoesToThePicture) {
     headless::Run run;
-    run.ProgramArgs({"/t", "/m"})
-        .Script("key F9\nmove 150 100\nidle 2\nshot nobar\n"
-                "key F10\nmove 150 100\nidle 2\nshot none\n"
-                "drag 290 5 315 5\nmove 150 100\nidle 2\nshot drawn\n"
-                "key F9\nkey F10\nmove 150 100\nidle 2\nshot both\n");
-    ASSERT_EQ(run.status(), 0) << run.err();
+    Tandy(run, "key F9\nmove 150 100\nidle 2\nshot nobar\n"
+               "key F10\nmove 150 100\nidle 2\nshot none\n"
+               "drag 290 5 315 5\nmove 150 100\nidle 2\nshot drawn\n"
+               "key F9\nkey F10\nmove 150 100\nidle 2\nshot both\n");
     const PngImage& nobar = run.Frame("nobar");
     EXPECT_EQ(Count(nobar, 0, 0, 290, 11, 0), 290 * 11) << "no bar";
     EXPECT_EQ(nobar.At(298, 0), 15) << "the panel moved to the top";
@@ -232,8 +231,7 @@ TEST(MenuBar, TheModeMenuTicksThePaintModeChosenWithF1ToF5) {
                   "\nrelease\nmove 150 100\nidle 2\n";
     }
     headless::Run run;
-    run.ProgramArgs({"/t", "/m"}).Script(script);
-    ASSERT_EQ(run.status(), 0) << run.err();
+    Tandy(run, script);
     for (const auto& c : cases) {
         const PngImage& shot = run.Frame(c.key);
         for (int i = 0; i < 5; ++i) {
