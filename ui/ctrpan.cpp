@@ -84,58 +84,344 @@ const char* const kPenArt[kPenRows] = {
 // variant. 18-25 the hollow and filled rectangle, circle, oval and polygon
 // that stand in a shape cell while that variant is chosen, white on black.
 const char* const kToolArt[kNumIcons][kIconRows] = {
-    {"XXXXXXXXXXX", "XXXXXXXXXXX", "XX.XXXXXXXX", "XXXXXXXXXXX", "XXXX.XXXXXX", "XXXXXXXXXXX",
-     "XXXXX.XXXXX", "XXXXXXXXXXX", "XXXXXXX.XXX", "XXXXXXXXX.X", "XXXXXXXXXXX"},  // dotted freehand
-    {"XXXXXXXXXXX", "XXXXXXXXXXX", "XX...XXXXXX", "X.XXX.XXXXX", "X.XXXX.XXXX", "XXXXXX.XXXX",
-     "XXXXXXX.XXX", "XXXXXXX.X.X", "XXXXXXXX.XX", "XXXXXXXXXXX", "XXXXXXXXXXX"},  // freehand
-    {"XXXXXXXXXXX", "XXXXXXXXXXX", "XXXXXXXXX.X", "XXXXXXXX.XX", "XXXXXXX.XXX", "XXXXXX.XXXX",
-     "XXXXX.XXXXX", "XXXX.XXXXXX", "XXX.XXXXXXX", "XX.XXXXXXXX", "XXXXXXXXXXX"},  // line
-    {"XXXXXXXXXXX", "XXXXXXXXXXX", "XXXXX...XXX", "XXX..XXX.XX", "XX.XXXXXX.X", "XX.XXXXXX.X",
-     "X.XXXXXXXXX", "X.XXXXXXXXX", "X.XXXXXXXXX", "XXXXXXXXXXX", "XXXXXXXXXXX"},  // curve
-    {"XXXXXXXXXXX", "XXX.XXXXXXX", "XX.X.XXXXXX", "X.XXX.XXXXX", "XX.XXX.XXXX", "XXX.X...XXX",
-     "XXXX.X...XX", "XXXXXX...XX", "XXXXXXX..XX", "XXXXXXX..XX", "XXXXXXXXXXX"},  // pouring can
-    {"XXXXXXXXXXX", "XXXX.XXXXXX", "XX.XXX.XXXX", "XXXX.X.X.XX", "X.X.X.X.XXX", "XXX.X.X.X.X",
-     "X.X.X.X.XXX", "XXXX.X.X.XX", "XX.XXX.XXXX", "XXXX.XXXXXX", "XXXXXXXXXXX"},  // spray
-    {"XXXXXXXXXXX", "XXXXXXXXXXX", "X.........X", "X.XXXXXX..X", "X.XXXXX...X", "X.XXXX....X",
-     "X.XXX.....X", "X.XX......X", "X.........X", "XXXXXXXXXXX", "XXXXXXXXXXX"},  // rectangle
-    {"XXXXXXXXXXX", "XXX.....XXX", "XX.XXXXX.XX", "X.XXXXXX..X", "X.XXXXX...X", "X.XXXX....X",
-     "X.XXX.....X", "X.XX......X", "XX.......XX", "XXX.....XXX", "XXXXXXXXXXX"},  // circle
-    {"XXXXXXXXXXX", "XXXXXXXXXXX", "XXX.....XXX", "X..XXXXX..X", ".XXXXXX....", ".XXXXX.....",
-     ".XXXX......", "X..X......X", "XXX.....XXX", "XXXXXXXXXXX", "XXXXXXXXXXX"},  // oval
-    {"XXXXXXXXXXX", "XXXXX.XXXXX", "XXXX.X.XXXX", "XX..XXX..XX", "X.XXXXX...X", "X.XXXX....X",
-     "X.XXX.....X", "XX.X.....XX", "XX.......XX", "XX.......XX", "XXXXXXXXXXX"},  // polygon
-    {"XXXXXXXXXXX", "X...XXX...X", "X.XXXXXXX.X", "X.XXXXXXX.X", "XXXX...XXXX", "XXXX...XXXX",
-     "XXXX...XXXX", "X.XXXXXXX.X", "X.XXXXXXX.X", "X...XXX...X", "XXXXXXXXXXX"},  // picked box
-    {"XXXXXXXXXXX", "XXXXX.XXXXX", "XXXX.X.XXXX", "XXXX.X.XXXX", "XXX.XXX.XXX", "XXX.XXX.XXX",
-     "XX.......XX", "XX.XXXXX.XX", "X.XXXXXXX.X", "X..XXXXX..X", "XXXXXXXXXXX"},  // letter A
-    {"XXXXXXXXXXX", "XXXXXXXXXXX", "XX.XX.XX.XX", "XXXXXXXXXXX", "XXXXXXXXXXX", "XX.XX.XX.XX",
-     "XXXXXXXXXXX", "XXXXXXXXXXX", "XX.XX.XX.XX", "XXXXXXXXXXX", "XXXXXXXXXXX"},  // grid points
-    {"XXXXXXXXXXX", "X.XXX.XXX.X", "XX.XX.XX.XX", "XXX.X.X.XXX", "XXXX...XXXX", "X.........X",
-     "XXXX...XXXX", "XXX.X.X.XXX", "XX.XX.XX.XX", "X.XXX.XXX.X", "XXXXXXXXXXX"},  // spokes
-    {"XXXXXXXXXXX", "XXX...XXXXX", "XX.XXX.XXXX", "X.XXXXX.XXX", "X.XXXXX.XXX", "X.XXXXX.XXX",
-     "XX.XXX.XXXX", "XXX....XXXX", "XXXXXX..XXX", "XXXXXXX..XX", "XXXXXXXXXXX"},  // lens
-    {"XXXXXXXXXXX", "X...XXX...X", "X..XXXXX..X", "X.X.XXX.X.X", "XXXX...XXXX", "XXXX.X.XXXX",
-     "XXXX...XXXX", "X.X.XXX.X.X", "X..XXXXX..X", "X...XXX...X", "XXXXXXXXXXX"},  // arrows out
-    {"XXXXXXXXXXX", "XXXXXXXXXXX", "XXX.XXXXXXX", "XX..XXXXXXX", "X.......XXX", "XX..XXXX.XX",
-     "XXX.XXXXX.X", "XXXXXXXXX.X", "XXXXXXXX.XX", "XXXX....XXX", "XXXXXXXXXXX"},  // arrow back
-    {"XXXXXXXXXXX", "XXXXXXXXXXX", "XXXXXXXXXXX", "X..X.XXX..X", ".XXX.XXX.X.", ".XXX.XXX..X",
-     ".XXX.XXX.X.", "X..X...X.X.", "XXXXXXXXXXX", "XXXXXXXXXXX", "XXXXXXXXXXX"},  // CLR
-    {"...........", "...........", ".XXXXXXXXX.", ".X.......X.", ".X.......X.", ".X.......X.",
-     ".X.......X.", ".XXXXXXXXX.", "...........", "...........", "..........."},
-    {"...........", "...........", ".XXXXXXXXX.", ".XXXXXXXXX.", ".XXXXXXXXX.", ".XXXXXXXXX.",
-     ".XXXXXXXXX.", ".XXXXXXXXX.", "...........", "...........", "..........."},
-    {"...........", "....XXX....", "..XX...XX..", "..X.....X..", ".X.......X.", ".X.......X.",
-     ".X.......X.", "..X.....X..", "..XX...XX..", "....XXX....", "..........."},
-    {"...........", "....XXX....", "..XXXXXXX..", "..XXXXXXX..", ".XXXXXXXXX.", ".XXXXXXXXX.",
-     ".XXXXXXXXX.", "..XXXXXXX..", "..XXXXXXX..", "....XXX....", "..........."},
-    {"...........", "...........", "...XXXXX...", ".XX.....XX.", "X.........X", "X.........X",
-     ".XX.....XX.", "...XXXXX...", "...........", "...........", "..........."},
-    {"...........", "...........", "...XXXXX...", ".XXXXXXXXX.", "XXXXXXXXXXX", "XXXXXXXXXXX",
-     ".XXXXXXXXX.", "...XXXXX...", "...........", "...........", "..........."},
-    {"...........", "....X......", "...X.XX....", "..X....XX..", ".X.......X.", ".X.......X.",
-     "..X.....X..", "..X....X...", "...XXXXX...", "...........", "..........."},
-    {"...........", "....X......", "...XXXX....", "..XXXXXXX..", ".XXXXXXXXX.", ".XXXXXXXXX.",
-     "..XXXXXXX..", "..XXXXXX...", "...XXXXX...", "...........", "..........."},
+    {  // 0 dotted freehand
+     "XXXXXXXXXXX",
+     "XXXXXXXXXXX",
+     "XX.XXXXXXXX",
+     "XXXXXXXXXXX",
+     "XXXX.XXXXXX",
+     "XXXXXXXXXXX",
+     "XXXXX.XXXXX",
+     "XXXXXXXXXXX",
+     "XXXXXXX.XXX",
+     "XXXXXXXXX.X",
+     "XXXXXXXXXXX",
+    },
+    {  // 1 freehand
+     "XXXXXXXXXXX",
+     "XXXXXXXXXXX",
+     "XX...XXXXXX",
+     "X.XXX.XXXXX",
+     "X.XXXX.XXXX",
+     "XXXXXX.XXXX",
+     "XXXXXXX.XXX",
+     "XXXXXXX.X.X",
+     "XXXXXXXX.XX",
+     "XXXXXXXXXXX",
+     "XXXXXXXXXXX",
+    },
+    {  // 2 line
+     "XXXXXXXXXXX",
+     "XXXXXXXXXXX",
+     "XXXXXXXXX.X",
+     "XXXXXXXX.XX",
+     "XXXXXXX.XXX",
+     "XXXXXX.XXXX",
+     "XXXXX.XXXXX",
+     "XXXX.XXXXXX",
+     "XXX.XXXXXXX",
+     "XX.XXXXXXXX",
+     "XXXXXXXXXXX",
+    },
+    {  // 3 curve
+     "XXXXXXXXXXX",
+     "XXXXXXXXXXX",
+     "XXXXX...XXX",
+     "XXX..XXX.XX",
+     "XX.XXXXXX.X",
+     "XX.XXXXXX.X",
+     "X.XXXXXXXXX",
+     "X.XXXXXXXXX",
+     "X.XXXXXXXXX",
+     "XXXXXXXXXXX",
+     "XXXXXXXXXXX",
+    },
+    {  // 4 fill: a pouring can
+     "XXXXXXXXXXX",
+     "XXX.XXXXXXX",
+     "XX.X.XXXXXX",
+     "X.XXX.XXXXX",
+     "XX.XXX.XXXX",
+     "XXX.X...XXX",
+     "XXXX.X...XX",
+     "XXXXXX...XX",
+     "XXXXXXX..XX",
+     "XXXXXXX..XX",
+     "XXXXXXXXXXX",
+    },
+    {  // 5 airbrush: a spray
+     "XXXXXXXXXXX",
+     "XXXX.XXXXXX",
+     "XX.XXX.XXXX",
+     "XXXX.X.X.XX",
+     "X.X.X.X.XXX",
+     "XXX.X.X.X.X",
+     "X.X.X.X.XXX",
+     "XXXX.X.X.XX",
+     "XX.XXX.XXXX",
+     "XXXX.XXXXXX",
+     "XXXXXXXXXXX",
+    },
+    {  // 6 rectangle
+     "XXXXXXXXXXX",
+     "XXXXXXXXXXX",
+     "X.........X",
+     "X.XXXXXX..X",
+     "X.XXXXX...X",
+     "X.XXXX....X",
+     "X.XXX.....X",
+     "X.XX......X",
+     "X.........X",
+     "XXXXXXXXXXX",
+     "XXXXXXXXXXX",
+    },
+    {  // 7 circle
+     "XXXXXXXXXXX",
+     "XXX.....XXX",
+     "XX.XXXXX.XX",
+     "X.XXXXXX..X",
+     "X.XXXXX...X",
+     "X.XXXX....X",
+     "X.XXX.....X",
+     "X.XX......X",
+     "XX.......XX",
+     "XXX.....XXX",
+     "XXXXXXXXXXX",
+    },
+    {  // 8 oval
+     "XXXXXXXXXXX",
+     "XXXXXXXXXXX",
+     "XXX.....XXX",
+     "X..XXXXX..X",
+     ".XXXXXX....",
+     ".XXXXX.....",
+     ".XXXX......",
+     "X..X......X",
+     "XXX.....XXX",
+     "XXXXXXXXXXX",
+     "XXXXXXXXXXX",
+    },
+    {  // 9 polygon
+     "XXXXXXXXXXX",
+     "XXXXX.XXXXX",
+     "XXXX.X.XXXX",
+     "XX..XXX..XX",
+     "X.XXXXX...X",
+     "X.XXXX....X",
+     "X.XXX.....X",
+     "XX.X.....XX",
+     "XX.......XX",
+     "XX.......XX",
+     "XXXXXXXXXXX",
+    },
+    {  // 10 brush pick-up: a picked box
+     "XXXXXXXXXXX",
+     "X...XXX...X",
+     "X.XXXXXXX.X",
+     "X.XXXXXXX.X",
+     "XXXX...XXXX",
+     "XXXX...XXXX",
+     "XXXX...XXXX",
+     "X.XXXXXXX.X",
+     "X.XXXXXXX.X",
+     "X...XXX...X",
+     "XXXXXXXXXXX",
+    },
+    {  // 11 text: the letter A
+     "XXXXXXXXXXX",
+     "XXXXX.XXXXX",
+     "XXXX.X.XXXX",
+     "XXXX.X.XXXX",
+     "XXX.XXX.XXX",
+     "XXX.XXX.XXX",
+     "XX.......XX",
+     "XX.XXXXX.XX",
+     "X.XXXXXXX.X",
+     "X..XXXXX..X",
+     "XXXXXXXXXXX",
+    },
+    {  // 12 grid: its points
+     "XXXXXXXXXXX",
+     "XXXXXXXXXXX",
+     "XX.XX.XX.XX",
+     "XXXXXXXXXXX",
+     "XXXXXXXXXXX",
+     "XX.XX.XX.XX",
+     "XXXXXXXXXXX",
+     "XXXXXXXXXXX",
+     "XX.XX.XX.XX",
+     "XXXXXXXXXXX",
+     "XXXXXXXXXXX",
+    },
+    {  // 13 symmetry: spokes
+     "XXXXXXXXXXX",
+     "X.XXX.XXX.X",
+     "XX.XX.XX.XX",
+     "XXX.X.X.XXX",
+     "XXXX...XXXX",
+     "X.........X",
+     "XXXX...XXXX",
+     "XXX.X.X.XXX",
+     "XX.XX.XX.XX",
+     "X.XXX.XXX.X",
+     "XXXXXXXXXXX",
+    },
+    {  // 14 magnifier: a lens
+     "XXXXXXXXXXX",
+     "XXX...XXXXX",
+     "XX.XXX.XXXX",
+     "X.XXXXX.XXX",
+     "X.XXXXX.XXX",
+     "X.XXXXX.XXX",
+     "XX.XXX.XXXX",
+     "XXX....XXXX",
+     "XXXXXX..XXX",
+     "XXXXXXX..XX",
+     "XXXXXXXXXXX",
+    },
+    {  // 15 zoom: arrows out
+     "XXXXXXXXXXX",
+     "X...XXX...X",
+     "X..XXXXX..X",
+     "X.X.XXX.X.X",
+     "XXXX...XXXX",
+     "XXXX.X.XXXX",
+     "XXXX...XXXX",
+     "X.X.XXX.X.X",
+     "X..XXXXX..X",
+     "X...XXX...X",
+     "XXXXXXXXXXX",
+    },
+    {  // 16 undo: an arrow back
+     "XXXXXXXXXXX",
+     "XXXXXXXXXXX",
+     "XXX.XXXXXXX",
+     "XX..XXXXXXX",
+     "X.......XXX",
+     "XX..XXXX.XX",
+     "XXX.XXXXX.X",
+     "XXXXXXXXX.X",
+     "XXXXXXXX.XX",
+     "XXXX....XXX",
+     "XXXXXXXXXXX",
+    },
+    {  // 17 clear
+     "XXXXXXXXXXX",
+     "XXXXXXXXXXX",
+     "XXXXXXXXXXX",
+     "X..X.XXX..X",
+     ".XXX.XXX.X.",
+     ".XXX.XXX..X",
+     ".XXX.XXX.X.",
+     "X..X...X.X.",
+     "XXXXXXXXXXX",
+     "XXXXXXXXXXX",
+     "XXXXXXXXXXX",
+    },
+    {  // 18 hollow rectangle
+     "...........",
+     "...........",
+     ".XXXXXXXXX.",
+     ".X.......X.",
+     ".X.......X.",
+     ".X.......X.",
+     ".X.......X.",
+     ".XXXXXXXXX.",
+     "...........",
+     "...........",
+     "...........",
+    },
+    {  // 19 filled rectangle
+     "...........",
+     "...........",
+     ".XXXXXXXXX.",
+     ".XXXXXXXXX.",
+     ".XXXXXXXXX.",
+     ".XXXXXXXXX.",
+     ".XXXXXXXXX.",
+     ".XXXXXXXXX.",
+     "...........",
+     "...........",
+     "...........",
+    },
+    {  // 20 hollow circle
+     "...........",
+     "....XXX....",
+     "..XX...XX..",
+     "..X.....X..",
+     ".X.......X.",
+     ".X.......X.",
+     ".X.......X.",
+     "..X.....X..",
+     "..XX...XX..",
+     "....XXX....",
+     "...........",
+    },
+    {  // 21 filled circle
+     "...........",
+     "....XXX....",
+     "..XXXXXXX..",
+     "..XXXXXXX..",
+     ".XXXXXXXXX.",
+     ".XXXXXXXXX.",
+     ".XXXXXXXXX.",
+     "..XXXXXXX..",
+     "..XXXXXXX..",
+     "....XXX....",
+     "...........",
+    },
+    {  // 22 hollow oval
+     "...........",
+     "...........",
+     "...XXXXX...",
+     ".XX.....XX.",
+     "X.........X",
+     "X.........X",
+     ".XX.....XX.",
+     "...XXXXX...",
+     "...........",
+     "...........",
+     "...........",
+    },
+    {  // 23 filled oval
+     "...........",
+     "...........",
+     "...XXXXX...",
+     ".XXXXXXXXX.",
+     "XXXXXXXXXXX",
+     "XXXXXXXXXXX",
+     ".XXXXXXXXX.",
+     "...XXXXX...",
+     "...........",
+     "...........",
+     "...........",
+    },
+    {  // 24 hollow polygon
+     "...........",
+     "....X......",
+     "...X.XX....",
+     "..X....XX..",
+     ".X.......X.",
+     ".X.......X.",
+     "..X.....X..",
+     "..X....X...",
+     "...XXXXX...",
+     "...........",
+     "...........",
+    },
+    {  // 25 filled polygon
+     "...........",
+     "....X......",
+     "...XXXX....",
+     "..XXXXXXX..",
+     ".XXXXXXXXX.",
+     ".XXXXXXXXX.",
+     "..XXXXXXX..",
+     "..XXXXXX...",
+     "...XXXXX...",
+     "...........",
+     "...........",
+    },
 };
 
 // The images as bit rows, one word (tools) or two (pen area) a row, the
@@ -156,10 +442,25 @@ void ArtToBits(const char* const* rows, int nrows, int rowBytes, uint8_t* out) {
 // Icon 26, the polygon pick-up's, is the hollow polygon's.
 const uint8_t* ActIcon(int16_t i) { return actIcons[i == 26 ? 24 : i]; }
 
-// Pen area hit rectangles and their pens.
 constexpr int16_t kNumPens = 10;
 constexpr int16_t kNumCells = 18;
 constexpr int16_t kNoCell = 128;
+constexpr int16_t kNumActions = 24;
+
+// By action (0 none ... 23): the tool cell that shows it, and the icon that
+// replaces the cell's own while it is selected (0: the cell is inverted).
+const uint8_t actSlot[kNumActions] = {kNoCell, 0, 1, 2, 3, 4, 5, 6, 6, 7, 7, 8,
+                                      8,       9, 9, 10, 11, 12, 13, 14, 15, 16, 17, 10};
+const uint8_t actAltIcon[kNumActions] = {0,  0,  0,  0,  0,  0, 0, 18, 19, 20, 21, 22,
+                                         23, 24, 25, 0,  0,  0, 0, 0,  0,  0,  0,  26};
+// The pens of the pen area and the rectangles that pick them (x, y, w, h
+// in units of the 640 x 400 measure, relative to the image).
+const int16_t penVals[kNumPens] = {0x0000, 0x1001, 0x1002, 0x1003, 0x2005,
+                                   0x2004, 0x2003, 0x2002, 0x3001, 0x3002};
+const uint8_t penRects[kNumPens][4] = {{0, 0, 8, 12},   {8, 0, 10, 12},   {16, 0, 14, 14},
+                                       {30, 0, 14, 14}, {0, 14, 14, 14}, {14, 14, 12, 12},
+                                       {26, 14, 10, 10}, {34, 14, 10, 8}, {4, 26, 14, 12},
+                                       {24, 22, 22, 16}};
 
 }  // namespace
 
@@ -172,7 +473,6 @@ int16_t cpWidth = 24;
 int16_t penH = 20, actH = 108, colDspH = 12;
 int16_t actUW = 12, actUH = 12;
 int16_t NXMag = 1, NYMag = 1;
-int16_t penUW = 8;
 int16_t colNColumns = 2, colNRows = 8, colUW = 12, colUH = 7;
 
 int16_t cpShowing = 0;
@@ -182,16 +482,6 @@ int16_t curPenIdx = -1;
 int16_t activity = 0;
 int16_t actBut = kNoCell;
 int16_t cpBut = 0, cpIdx = -1, cpHalf = 0;
-
-const uint8_t actSlot[kNumActions] = {kNoCell, 0, 1, 2, 3, 4, 5, 6, 6, 7, 7, 8,
-                                      8,       9, 9, 10, 11, 12, 13, 14, 15, 16, 17, 10};
-const uint8_t actAltIcon[kNumActions] = {0,  0,  0,  0,  0,  0, 0, 18, 19, 20, 21, 22,
-                                         23, 24, 25, 0,  0,  0, 0, 0,  0,  0,  0,  26};
-const int16_t penVals[10] = {0x0000, 0x1001, 0x1002, 0x1003, 0x2005,
-                             0x2004, 0x2003, 0x2002, 0x3001, 0x3002};
-const uint8_t penRects[10][4] = {{0, 0, 8, 12},   {8, 0, 10, 12},   {16, 0, 14, 14}, {30, 0, 14, 14},
-                                 {0, 14, 14, 14}, {14, 14, 12, 12}, {26, 14, 10, 10}, {34, 14, 10, 8},
-                                 {4, 26, 14, 12}, {24, 22, 22, 16}};
 
 namespace {
 
@@ -407,7 +697,6 @@ void CPInit() {
     actUW = int16_t(cpWidth / 2);
     NXMag = int16_t(2 >> xShft);
     NYMag = int16_t(2 >> yShft);
-    penUW = int16_t(cpWidth / 3);
     const int16_t perLine = curGrMode >= 0 && curGrMode <= 9 ? colPerLine[curGrMode] : 0;
     colNColumns = perLine > 0 ? perLine : 2;
     colNRows = int16_t(std::max(1, palsize / colNColumns));

@@ -27,7 +27,6 @@ extern int16_t cpWidth;            // 24 on 320-pixel screens, 48 on wider ones
 extern int16_t penH, actH, colDspH;  // window heights
 extern int16_t actUW, actUH;       // a tool cell
 extern int16_t NXMag, NYMag;       // an icon's margins inside its cell
-extern int16_t penUW;
 extern int16_t colNColumns, colNRows, colUW, colUH;
 
 // Panel state. The windows are installed only while cpShowing; nothing of
@@ -42,17 +41,6 @@ extern int16_t actBut;            // its tool cell, 128 none
 // pending), the pen or tool cell, and whether a tool cell was pressed in
 // its upper-left half.
 extern int16_t cpBut, cpIdx, cpHalf;
-
-// The tables by action: the tool cell that shows it (128 none) and the icon
-// that replaces the cell's own while it is selected (0: the cell is
-// inverted instead). Actions run 0 ... 23.
-constexpr int16_t kNumActions = 24;
-extern const uint8_t actSlot[kNumActions];
-extern const uint8_t actAltIcon[kNumActions];
-// The ten pens of the pen area and their hit rectangles (x, y, w, h in
-// units of the 640 x 400 measure, relative to the image).
-extern const int16_t penVals[10];
-extern const uint8_t penRects[10][4];
 
 // Loads the colour table of the current display mode.
 void SetPallet();
