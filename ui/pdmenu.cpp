@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "graphics/bitmap.h"
-#include "graphics/gr.h"
 #include "objects/cursor.h"
 #include "paint/chproc.h"
 #include "paint/magwin.h"

@@ -124,6 +124,13 @@ TEST(PanelTools, EachToolChosenFromThePanelPaints) {
          }},
         {"freehand after another tool", Cell(2) + Cell(1) + "drag 20 60 280 60 4\n",
          [](const PngImage& s) { EXPECT_EQ(Count(s, 20, 60, 261, 1, 1), 261); }},
+        {"curve", Cell(3) + "drag 20 100 200 100\nclick 110 60\n",
+         [](const PngImage& s) {
+             EXPECT_EQ(s.At(20, 100), 1);
+             EXPECT_EQ(s.At(200, 100), 1);
+             EXPECT_EQ(s.At(110, 100), 0) << "the chord bent away";
+             EXPECT_GT(Count(s, 110, 60, 1, 40, 1), 0) << "toward the point clicked";
+         }},
         {"fill, kept inside the paint area", Cell(4) + "click 100 100\n",
          [](const PngImage& s) {
              EXPECT_EQ(s.At(5, 195), 1);
