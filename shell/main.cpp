@@ -18,8 +18,10 @@
 #include "paint/modes.h"
 #include "paint/sym.h"
 #include "palette/ccycle.h"
+#include "palette/cpalette.h"
 #include "palette/intr.h"
 #include "palette/palette.h"
+#include "palette/tpalette.h"
 #include "platform/machine.h"
 #include "render/patfill.h"
 #include "shell/basics.h"
@@ -165,8 +167,10 @@ void MakeWindows() {
     pcbm.h = hidbm.h = NHIGH;
     mainGr = MagGroup{&hidbm, nullptr};
     CPInit();
-    // TODO: the file requester, the palette panels and the printer menu are
-    // set up here, between the panel and the menu bar, as they are built.
+    // TODO: the file requester is set up here as it is built.
+    if (curGrMode == 9 || curGrMode == 4 || curGrMode == 5) PaletteMenuInit();
+    if (curGrMode == 0) CPaletteMenuInit();
+    // TODO: the printer menu is set up here as it is built.
     PDInit();
     CreateMagW(&mainW, 0, 0, NWIDE, NHIGH, wfIdle, 0, 0, 0, 1, PaintMain);
     MWGrAdd(&mainGr, &mainW);

@@ -14,6 +14,7 @@
 #include "paint/modes.h"
 #include "paint/paintw.h"
 #include "paint/sym.h"
+#include "render/patfill.h"
 #include "shell/main.h"
 #include "tests/unit/ui/panel_fixture.h"
 
@@ -250,6 +251,7 @@ TEST_F(ControlPanel, EachCellDoesWhatItShows) {
         int16_t cell, but;
         std::function<void()> before;
         std::function<bool()> after;
+        bool requester = false;  // opens a requester, which "c" cancels
     };
     const Case cases[] = {
         {"dotted freehand", 0, 1, [] {}, [] { return curIMode == 1; }},
@@ -259,14 +261,15 @@ TEST_F(ControlPanel, EachCellDoesWhatItShows) {
         {"line with both", 2, 3, [] {}, [] { return curIMode == 3; }},
         {"curve", 3, 1, [] {}, [] { return curIMode == 4; }},
         {"fill", 4, 1, [] {}, [] { return curIMode == 14; }},
-        {"fill type", 4, 2, [] {}, [] { return curIMode == 2; }},
+        {"fill type", 4, 2, [] {}, [] { return curIMode == 2 && fillType == 0; }, true},
         {"airbrush", 5, 1, [] {}, [] { return curIMode == 28; }},
         {"airbrush size", 5, 3, [] {}, [] { return curIMode == 2; }},
         {"rectangle with both", 6, 3, [] {}, [] { return curIMode == 6; }},
         {"brush pick-up", 10, 1, [] {}, [] { return curIMode == 12; }},
         {"text", 11, 1, [] {}, [] { return curIMode == 15; }},
         {"grid", 12, 1, [] {}, [] { return gridON == 1; }},
-        {"grid requester", 12, 2, [] {}, [] { return gridON == 0; }},
+        {"grid requester", 12, 2, [] {}, [] { return gridON == 0 && gridx == 8; }, true},
+        {"symmetry requester", 13, 2, [] {}, [] { return symON == 0; }, true},
         {"symmetry", 13, 1, [] {}, [] { return symON == 1; }},
         {"magnifier: where", 14, 1, [] {}, [] { return curIMode == 13; }},
         {"magnifier closes", 14, 1, [] { ShowMag(100, 100); }, [] { return magOn == 0; }},
@@ -284,6 +287,7 @@ TEST_F(ControlPanel, EachCellDoesWhatItShows) {
     for (const Case& c : cases) {
         Boot();
         c.before();
+        if (c.requester) TypeChar('c');
         ClickCell(c.cell, c.but);
         EXPECT_TRUE(c.after()) << c.what;
     }
