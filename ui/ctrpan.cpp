@@ -919,18 +919,12 @@ void DoAct(int16_t but, int16_t cell) {
     switch (cell) {
     case 0: NewIMode(1); break;
     case 1: NewIMode(2); break;
-    case 2:
-        if (right) {
-            DoSpaceReq();
-        } else {
-            NewIMode(3);
-        }
-        break;
+    case 2:  // line, curve
     case 3:
         if (right) {
             DoSpaceReq();
         } else {
-            NewIMode(4);
+            NewIMode(int16_t(cell + 1));
         }
         break;
     case 4:
