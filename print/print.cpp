@@ -277,17 +277,24 @@ void Print() {
     // what prints is the picture itself, all of it, whatever panels or
     // views cover it on the screen.
     SaveForUndo();
-    const int16_t barWasUp = titleShowing;
-    if (barWasUp) PDTogl();
-    const int16_t panelWasUp = cpShowing;
-    if (panelWasUp) TogGrMenu();
+    const int16_t barWasUp = titleShowing, panelWasUp = cpShowing;
+    PDRemove();
+    if (panelWasUp) {
+        TogGrMenu();
+    } else if (barWasUp) {
+        RepaintScreen();
+    }
     PushGrDest(mainGr.bm, mainGr.bm);
     PrDesc desc;
     const uint16_t result = grafprint(3, &req, &region, &desc);
     PopGrDest();
     if (const char* text = PrResultText(result)) DispErr(text);
-    if (barWasUp) PDTogl();
-    if (panelWasUp) TogGrMenu();
+    if (barWasUp) PDDisp();
+    if (panelWasUp) {
+        TogGrMenu();
+    } else if (barWasUp) {
+        RepaintScreen();
+    }
 }
 
 }  // namespace kalido

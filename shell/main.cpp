@@ -29,6 +29,7 @@
 #include "shell/dosfuns.h"
 #include "shell/gconfig.h"
 #include "ui/ctrpan.h"
+#include "ui/menus.h"
 #include "ui/pdmenu.h"
 #include "ui/tmpmen.h"
 #include "ui/window.h"
@@ -166,11 +167,12 @@ void MakeWindows() {
     pcbm.w = hidbm.w = NWIDE;
     pcbm.h = hidbm.h = NHIGH;
     mainGr = MagGroup{&hidbm, nullptr};
-    // TODO: the control panel and the menu bar are set up here as they are built.
+    CPInit();
     IOMenuInit();
     if (curGrMode == 9 || curGrMode == 4 || curGrMode == 5) PaletteMenuInit();
     if (curGrMode == 0) CPaletteMenuInit();
     PrMenuInit();
+    PDInit();
     CreateMagW(&mainW, 0, 0, NWIDE, NHIGH, wfIdle, 0, 0, 0, 1, PaintMain);
     MWGrAdd(&mainGr, &mainW);
     CreateMagW(&magW, half, 0, half, NHIGH, wfIdle, 0, 0, 0, 6, PaintMag);
