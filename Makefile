@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE_DIR := build/release
 TEST_DIR    := build/test
 
-.PHONY: run test deps release bench clean fuzz fuzz-print fuzz-ilbm
+.PHONY: run test deps release bench clean fuzz fuzz-print fuzz-ilbm demo
 
 deps:
 	@sh scripts/install-deps.sh
@@ -58,6 +58,21 @@ fuzz-print: deps
 	@mkdir -p $(FUZZ_DIR)/print-corpus
 	@$(FUZZ_DIR)/tests/fuzz/print/print_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=20 \
 		-artifact_prefix=tests/fuzz/print/crashes/ $(FUZZ_DIR)/print-corpus tests/fuzz/print/seeds
+
+# The demonstration picture lores/PAINTCAN.LBM and the brushes of
+# data/brushes, painted by kalido itself: data/demo/paintcan.py writes the
+# event script data/demo/paintcan.ks, which runs headless on a drive C: of
+# its own; what it saves is copied into data/.
+DEMO_DIR := build/demo
+
+demo: release
+	@command -v python3 >/dev/null || { echo "make demo needs python3"; exit 1; }
+	@cd data/demo && python3 paintcan.py > paintcan.ks
+	@rm -rf $(DEMO_DIR) && mkdir -p $(DEMO_DIR)/lores $(DEMO_DIR)/brushes
+	@$(RELEASE_DIR)/kalido --headless --script data/demo/paintcan.ks --root $(DEMO_DIR) /t /m
+	@cp $(DEMO_DIR)/lores/PAINTCAN.LBM data/lores/
+	@cp $(DEMO_DIR)/brushes/*.LBM data/brushes/
+	@echo "data/lores/PAINTCAN.LBM and data/brushes/ painted again"
 
 clean:
 	rm -rf build
