@@ -4,12 +4,15 @@ picture lores\\PAINTCAN.LBM and the brushes of brushes\\ with kalido itself
 (run it here; `make demo` runs it and then the script).
 
 The picture is a sunset over the sea in the Tandy 16-colour mode: a sky
-graded through a colour range, a sun with rays drawn in symmetry, islands,
-a sea graded the other way with the sun's glitter on it, and a paint can on
-the beach in the foreground with its brush beside it. The script sets up
+graded through a colour range, a sun with rays drawn in symmetry, islands
+with a palm, birds, a boat, a sea graded the other way with the sun's
+glitter on it, and a paint can on the beach in the foreground with its
+brush beside it. The script sets up
 the palette first (the sky, metal, green and sea ranges), takes the menu bar
 and the control panel off the screen, paints with the keys of the tools,
-and saves the picture and three brushes through the file requester.
+and saves the picture and three brushes through the file requester: the
+brushes are painted first on the black of the empty picture, saved, and
+loaded again to be stamped into the scene.
 """
 
 import sys
@@ -151,6 +154,79 @@ def save(kind, name):
     key("F6")
 
 
+def can():
+    say("The paint can: bottom, side graded like metal, rim, paint")
+    colour(7)
+    oval(250, 188, 24, 6)
+    fill(FILL_ACROSS)
+    rect(226, 150, 274, 188)
+    fill(FILL_SOLID)
+    colour(8)
+    oval(250, 150, 24, 6)
+    colour(14)
+    oval(250, 150, 20, 4)
+    say("Paint running down the side")
+    pen(2)
+    for x, y in ((234, 162), (243, 170), (258, 158), (268, 166)):
+        stroke([(x, 153), (x, y)])
+    say("The handle")
+    pen(0)
+    colour(7)
+    key("q")
+    drag(226, 150, 274, 150)
+    click(250, 120)
+
+
+def palm():
+    say("A palm: a bending trunk and drooping fronds")
+    colour(9)
+    pen(2)
+    key("q")
+    drag(30, 104, 44, 62)
+    click(30, 80)
+    colour(10)
+    pen(1)
+    for ex, ey, bx, by in ((14, 70, 28, 56), (22, 80, 30, 66), (72, 72, 60, 54), (66, 82, 60, 66),
+                           (40, 48, 42, 52), (8, 62, 24, 52)):
+        key("q")
+        drag(44, 61, ex, ey)
+        click(bx, by)
+    pen(0)
+
+
+def bird():
+    say("A bird, dark against the glow")
+    pen(0)
+    colour(1)
+    line(150, 47, 155, 50)
+    line(155, 50, 160, 47)
+    line(149, 46, 150, 47)
+    line(160, 47, 161, 46)
+
+
+def brush(x0, y0, x1, y1, name):
+    """The box picked up as the custom brush (black is its clear colour)
+    and saved as a brush file."""
+    key("b")
+    drag(x0, y0, x1, y1)
+    save("brush", name)
+
+
+def stamp(name, points):
+    """The brush file loaded and stamped, by its middle, at the points."""
+    key("F6")
+    click(20, 55)
+    click(30, 42)
+    key("Delete")
+    emit('type "%s"' % name)
+    key("Enter")
+    click(20, 73)  # Load
+    key("F6")
+    key("d")
+    for x, y in points:
+        click(x, y)
+
+
 def main():
     emit("# The demonstration picture, painted by kalido itself (written by")
     emit("# paintcan.py; `make demo` runs it):")
@@ -161,6 +237,17 @@ def main():
     key("F10")
     palette()
 
+    say("First the brushes, each painted on the black of the empty picture")
+    can()
+    brush(222, 118, 277, 195, "CAN")
+    palm()
+    brush(4, 46, 74, 105, "PALM")
+    bird()
+    brush(149, 45, 161, 50, "BIRD")
+    pen(0)
+    key("d")
+    key("K")
+
     say("Sky, graded down through the sunset colours")
     colour(1)
     fill(FILL_DOWN)
@@ -170,7 +257,6 @@ def main():
     say("where the sun will set")
     fill(FILL_SOLID)
     colour(6)
-    pen(0)
     key("/")
     for dx, dy in ((40, -4), (37, -15), (31, -24), (22, -32)):
         line(160 + dx * 3 // 4, 100 + dy * 3 // 4, 160 + dx * 3, 100 + dy * 3)
@@ -207,12 +293,6 @@ def main():
         colour(c)
         line(160 - half, y, 160 + half, y)
 
-    say("Birds")
-    colour(0)
-    for x, y, s in ((70, 40, 5), (82, 34, 4), (96, 44, 3), (236, 28, 4)):
-        line(x - s, y - s // 2, x, y)
-        line(x, y, x + s, y - s // 2)
-
     say("A boat: a dark hull, the sail laid in lines")
     colour(0)
     line(66, 140, 92, 140)
@@ -226,21 +306,6 @@ def main():
     for y in range(124, 138, 2):
         line(79 - (y - 123) // 3, y, 79, y)
 
-    say("A palm on the big island: a bending trunk and drooping fronds")
-    colour(9)
-    pen(2)
-    key("q")
-    drag(30, 104, 44, 62)
-    click(30, 80)
-    colour(10)
-    pen(1)
-    for ex, ey, bx, by in ((14, 70, 28, 56), (22, 80, 30, 66), (72, 72, 60, 54), (66, 82, 60, 66),
-                           (40, 48, 42, 52), (8, 62, 24, 52)):
-        key("q")
-        drag(44, 61, ex, ey)
-        click(bx, by)
-    pen(0)
-
     say("The beach, and sand blown over it")
     colour(9)
     oval(236, 199, 83, -30)
@@ -249,30 +314,16 @@ def main():
     drag(160, 196, 319, 182, 30)
     drag(200, 199, 300, 176, 30)
 
-    say("The paint can: bottom, side graded like metal, rim, paint")
-    colour(7)
-    oval(250, 188, 24, 6)
-    colour(7)
-    fill(FILL_ACROSS)
-    rect(226, 150, 274, 188)
-    fill(FILL_SOLID)
-    colour(8)
-    oval(250, 150, 24, 6)
-    colour(14)
-    oval(250, 150, 20, 4)
-    say("Paint running down the side, and a pool of it")
-    pen(2)
-    for x, y in ((234, 162), (243, 170), (258, 158), (268, 166)):
-        stroke([(x, 153), (x, y)])
-    oval(214, 193, 14, 3)
-    say("The handle")
+    say("The brushes stamped into the scene: the palm on its island, birds,")
+    say("the can on the beach")
+    stamp("PALM", [(39, 75)])
+    stamp("BIRD", [(66, 64), (80, 57), (93, 68), (238, 52), (252, 60)])
+    stamp("CAN", [(249, 156)])
     pen(0)
-    colour(7)
-    key("q")
-    drag(226, 150, 274, 150)
-    click(250, 120)
 
-    say("The brush: handle, ferrule, bristles dipped in red")
+    say("A pool of paint, and the brush: handle, ferrule, bristles dipped in red")
+    colour(14)
+    oval(214, 193, 14, 3)
     colour(6)
     pen(3)
     stroke([(176, 197), (206, 168)])
@@ -281,19 +332,7 @@ def main():
     colour(14)
     pen(4)
     stroke([(213, 161), (219, 155)])
-
-    say("The brushes: the can, a bird, the sun")
-    key("b")
-    drag(222, 118, 277, 195)
-    save("brush", "CAN")
-    key("b")
-    drag(76, 30, 89, 36)
-    save("brush", "BIRD")
-    key("b")
-    drag(133, 73, 187, 111)
-    save("brush", "SUN")
     pen(0)
-    key("d")
 
     say("The picture")
     save("picture", "PAINTCAN")

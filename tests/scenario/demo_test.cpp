@@ -19,7 +19,7 @@
 namespace {
 
 const std::string kData = std::string(KALIDO_SOURCE_DIR) + "/data/";
-const char* const kMade[] = {"lores/PAINTCAN.LBM", "brushes/CAN.LBM", "brushes/BIRD.LBM", "brushes/SUN.LBM"};
+const char* const kMade[] = {"lores/PAINTCAN.LBM", "brushes/CAN.LBM", "brushes/BIRD.LBM", "brushes/PALM.LBM"};
 
 TEST(Demo, TheScriptPaintsThePictureAndTheBrushesWeShip) {
     testsupport::TempDir c;
