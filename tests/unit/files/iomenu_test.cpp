@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -344,6 +345,24 @@ TEST_F(Requester, ThePaintAreaMakesRoomForThePanel) {
         EXPECT_EQ(mainBox.w, before.w);
         EXPECT_EQ(ioNames.block, 0);
     }
+}
+
+TEST_F(Requester, NamesTypedNeverLeadOutOfDriveC) {
+    const std::filesystem::path outside = std::filesystem::path(dir_.path()).parent_path();
+    const struct {
+        const char *dir, *name;
+    } cases[] = {{"..\\", "OUT"}, {"\\..\\", "OUT"}, {"..\\..\\", "OUT"}, {"lores\\", "..\\..\\OUT"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dir) + c.name);
+        SetFields("C:", c.dir, c.name);
+        BPSave();
+        EXPECT_STREQ(InfoLine(0), "File Error");
+        EXPECT_FALSE(std::filesystem::exists(outside / "OUT.LBM"));
+        EXPECT_FALSE(std::filesystem::exists(outside / "OUT"));
+        Load();
+        DelFile();
+    }
+    EXPECT_EQ(unanswered, 4 * 3);  // each said why, and the deletion was asked for
 }
 
 TEST_F(Requester, FoldersThatAreNotThereListNothingAndDrivesThatAreNotReadySaySo) {
