@@ -33,7 +33,6 @@ char brDrive[10] = "";
 char brDir[10] = "brushes\\";
 char brName[10] = "";
 int16_t iomWidth = 0;
-NameList ioNames;
 
 const uint16_t bgpat[10] = {0xC3C3, 0xAAAA, 0xC3C3, 0xA5A5, 0x7777, 0x7777, 0xA5A5, 0, 0, 0x7777};
 
@@ -165,6 +164,7 @@ int16_t findnext(char* buf) {
 }  // namespace
 
 MenuBox iombox({0, 11, 88, 200}, &scrollItem, nullptr, IOPaint);
+NameList ioNames{0, {}, 0, 0, 0, &filesItem, &scrollItem};
 
 // --- the lists of the side panels
 
@@ -286,6 +286,18 @@ void ToglListPanel(MenuBox* mb, NameList* nl, int16_t* width, void (*list)()) {
     *width = PalPanelOpen(mb);
 }
 
+int16_t ListPanelInit(MenuBox* mb) {
+    mb->box.h = NHIGH;
+    mb->showing = 0;
+    return MapX(88);
+}
+
+void CurDrive(char* buf) {
+    buf[0] = char('A' + (DOSFUN(0x19, 0, 0) & 0xFF));
+    buf[1] = ':';
+    buf[2] = 0;
+}
+
 void PaintBackdrop(MenuItem* item) {
     Box b;
     MakeMIBox(&b, item);
@@ -307,20 +319,15 @@ void PaintBackdrop(MenuItem* item) {
 // --- the file requester
 
 void IOMenuInit() {
-    ioNames.list = &filesItem;
-    ioNames.scroll = &scrollItem;
-    iomWidth = MapX(88);
-    iombox.box.h = NHIGH;
-    iombox.showing = 0;
-    char drive[3] = {char('A' + (DOSFUN(0x19, 0, 0) & 0xFF)), ':', 0};
+    iomWidth = ListPanelInit(&iombox);
+    char drive[3];
+    CurDrive(drive);
     // A picture named on the command line with its drive keeps it.
     if (!std::strchr(picDir, ':')) std::snprintf(pathname1, sizeof pathname1, "%s", drive);
     std::snprintf(brDrive, sizeof brDrive, "%s", drive);
 }
 
 void ToglIOMenu() {
-    ioNames.list = &filesItem;
-    ioNames.scroll = &scrollItem;
     PointFields();
     ToglListPanel(&iombox, &ioNames, &iomWidth, ListFiles);
 }

@@ -106,6 +106,11 @@ void NLAppend(NameList* nl, const char* name);
 // A side panel holds the left edge: a palette editor, the file requester
 // or the printer panel.
 bool SidePanelOpen();
+// A list panel as start-up leaves it: closed, as high as the screen; the
+// width it will take from the paint area.
+int16_t ListPanelInit(MenuBox* mb);
+// The current drive as a letter and ":" into buf (3 bytes).
+void CurDrive(char* buf);
 // Opens the list panel mb (unless a side panel is open) with nl filled by
 // list(), the paint area giving up *width; or closes it, giving it back.
 void ToglListPanel(MenuBox* mb, NameList* nl, int16_t* width, void (*list)());

@@ -30,7 +30,6 @@ char prDrive[10] = "";
 char prDir[10] = "printer\\";
 char prName[64] = "";
 int16_t prWidth = 0;
-NameList prNames;
 
 namespace {
 
@@ -118,19 +117,14 @@ int16_t Chosen(const MIMarquee& m) { return m.sel > 0 ? 1 : 0; }
 
 MenuBox prmbox({0, 11, 88, 200}, &scrollItem, nullptr, PrPaint);
 MenuBox psbox({4, 30, 290, 116}, &psCancel);
+NameList prNames{0, {}, 0, 0, 0, &namesItem, &scrollItem};
 
 void PrMenuInit() {
-    prNames.list = &namesItem;
-    prNames.scroll = &scrollItem;
-    prWidth = MapX(88);
-    prmbox.box.h = NHIGH;
-    prmbox.showing = 0;
-    std::snprintf(prDrive, sizeof prDrive, "%c:", char('A' + (DOSFUN(0x19, 0, 0) & 0xFF)));
+    prWidth = ListPanelInit(&prmbox);
+    CurDrive(prDrive);
 }
 
 void ToglPrMenu() {
-    prNames.list = &namesItem;
-    prNames.scroll = &scrollItem;
     ToglListPanel(&prmbox, &prNames, &prWidth, ListPrinters);
 }
 
