@@ -67,8 +67,6 @@ MIButton doneItem({38, 82, 44, 11}, "Done!", [](MenuItem*) { ToglIOMenu(); }, &d
 MIMarquee filesItem({0, 96, 72, 94}, ioNames.names, 8, 1, 0, 0, PickName, &doneItem);
 MIScroll scrollItem({72, 96, 16, 89}, ScrollNames, &filesItem);
 
-void IOPaint(Window* w, const Box* area);
-
 // The hourglass in place of the pointer while a file is read, written or
 // searched for, and the pointer back.
 void Busy() {
@@ -140,6 +138,12 @@ bool ListedForm(const char* name, const char* full, char* out) {
     if (n < e || std::strcmp(full + n - e, nowExt()) != 0) return false;
     std::snprintf(out, kSlot, "%s", name);
     return true;
+}
+
+bool NLHas(const NameList* nl, const char* name) {
+    for (int16_t i = 0; i < nl->n; ++i)
+        if (std::strcmp(nl->names[i], name) == 0) return true;
+    return false;
 }
 
 // DOS find-first and find-next of normal files: 0 and the name found in
@@ -253,9 +257,7 @@ void NLPick(NameList* nl, int16_t i, int16_t code, char* dest, int16_t size, Men
 }
 
 void NLAppend(NameList* nl, const char* name) {
-    if (!nl->block || nl->n >= kMaxNames) return;
-    for (int16_t i = 0; i < nl->n; ++i)
-        if (std::strcmp(nl->names[i], name) == 0) return;
+    if (!nl->block || nl->n >= kMaxNames || NLHas(nl, name)) return;
     char* slot = reinterpret_cast<char*>(platform::MemPtr(dataseg(), uint16_t(nl->block + kSlot * nl->n)));
     std::snprintf(slot, kSlot, "%s", name);
     nl->names[nl->n++] = slot;
@@ -410,19 +412,19 @@ void Load(MenuItem*) {
 void BPSave(MenuItem*) {
     char name[kIoPathLen];
     if (!MakeName(name)) return;
-    // Also a file the list does not show (beyond its 80 names, or put there
-    // since it was made) is asked for before it is written over.
     if (!BrOrPic && !BrushDefined()) {
         DispErr("No brush to save");
         return;
     }
+    // Also a file the list does not show (beyond its 80 names, or put there
+    // since it was made) is asked for before it is written over.
     if ((!NewName(nowName()) || Exists(name)) && !OkOverWt(name)) return;
     Busy();
     SaveForUndo();
     const int16_t saved = BrOrPic ? savebm(name, mainGr.bm) : SaveBMOB(name, &curbr);
     if (saved) {
         char listed[kSlot];
-        if (iombox.showing && ListedForm(nowName(), name, listed) && NewName(listed)) {
+        if (iombox.showing && ListedForm(nowName(), name, listed)) {
             NLAppend(&ioNames, listed);
             PaintIOMen();
         }
@@ -469,11 +471,7 @@ void UpdtIOMenu(MenuItem*) {
 
 void PaintIOMen() { NLPaint(&ioNames); }
 
-bool NewName(const char* name) {
-    for (int16_t i = 0; i < ioNames.n; ++i)
-        if (std::strcmp(ioNames.names[i], name) == 0) return false;
-    return true;
-}
+bool NewName(const char* name) { return !NLHas(&ioNames, name); }
 
 bool OkDelete(const char* path) { return Confirm("Do you want to Delete", path) == 1; }
 

@@ -1,5 +1,6 @@
-// Printing the picture: the page-setup settings, the chosen printer kept
-// as "my.lpt" in the printer folder, and the Print command.
+// Printing the picture: the printer panel that lists the descriptions and
+// copies the chosen one to "my.lpt" in the printer folder, the page-setup
+// requester and its settings, and the Print command.
 #pragma once
 
 #include <cstdint>
