@@ -4,9 +4,12 @@
 // screen as the browser shows it and in the screen PNG the page exports;
 // then it puts a picture on drive C:, reloads the page and finds it there.
 //
-//   node browser_paint.mjs --site build/web/site --chromium /usr/bin/chromium [--out DIR]
+//   node browser_paint.mjs --site build/web/site --chromium /usr/bin/chromium
+//        [--display /c] [--device /m] [--out DIR]
 //
-// The screenshots are left in --out (default: the working folder).
+// --display and --device are the program's options (CGA 4-colour and the
+// mouse unless given); the screenshots are left in --out (default: the
+// working folder).
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -21,6 +24,11 @@ const option = (name, fallback) => {
 const site = path.resolve(option('site', 'build/web/site'));
 const chromium = option('chromium', 'chromium');
 const out = path.resolve(option('out', '.'));
+const display = option('display', '/c');
+const device = option('device', '/m');
+// The screen of each display option: width and height in pixels.
+const SCREENS = { '/T': [320, 200], '/c': [320, 200], '/b': [640, 200], '/h': [720, 348], '/x': [320, 200], '/w': [640, 200] };
+const [W, H] = SCREENS[display] || fail(`no display option ${display}`);
 
 const fail = (why) => { throw new Error(why); };
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -187,26 +195,25 @@ function decodePng(buf) {
 }
 
 // --- the test ---------------------------------------------------------------------------
-const STROKE = { y: 100, x1: 60, x2: 160 };  // screen pixels of the CGA 4-colour screen
+const STROKE = { y: 100, x1: 60, x2: 160 };  // screen pixels, clear of the menus in every mode
 const hex = (c) => `#${c.toString(16).padStart(6, '0')}`;
 
 async function startProgram(page, choose) {
   await page.open(page.url);
   if (choose) {
     await page.eval(`(() => {
-      document.querySelector('input[name=display][value="/c"]').click();
-      document.querySelector('input[name=device][value="/m"]').click();
+      document.querySelector('input[name=display][value="${display}"]').click();
+      document.querySelector('input[name=device][value="${device}"]').click();
       const demo = document.querySelector('input[name=demo]');
       if (demo.checked) demo.click();
     })()`);
   }
   await page.eval(`document.getElementById('start').click()`);
   await until('the program to run', () => page.eval(`document.body.dataset.state === 'running'`));
-  // The program has set its mode once the canvas shows the 320 x 200 screen.
-  await until('the first picture', () => page.eval(`(() => {
-    const png = kalidoPage.screenPng();
-    return !!png && document.getElementById('canvas').width === 320;
-  })()`));
+  // The program has set its mode once the canvas has the mode's size and
+  // the screen has settled.
+  await until('the mode', () => page.eval(`document.getElementById('canvas').width === ${W} && !!kalidoPage.screenPng()`));
+  await settledScreen(page, () => true);
 }
 
 async function screenPng(page) {
@@ -219,15 +226,30 @@ async function screenPng(page) {
   return Buffer.from(b64, 'base64');
 }
 
+// The screen PNG once it is `ready` and the same twice in a row; kept in --out.
+async function settledScreen(page, ready) {
+  let last = null;
+  return until('the screen to settle', async () => {
+    const png = await screenPng(page);
+    fs.writeFileSync(path.join(out, 'web-screen.png'), png);
+    const settled = last && png.equals(last) && ready(png);
+    last = png;
+    return settled && png;
+  });
+}
+
 async function paintStroke(page) {
   const r = await page.eval(`(() => {
     const r = document.getElementById('canvas').getBoundingClientRect();
     return { left: r.left, top: r.top, width: r.width, height: r.height };
   })()`);
   if (Math.abs(r.width / r.height - 4 / 3) > 0.01) fail(`the screen is ${r.width} x ${r.height}, not 4:3`);
-  const at = (sx, sy) => [r.left + ((sx + 0.5) * r.width) / 320, r.top + ((sy + 0.5) * r.height) / 200];
+  const at = (sx, sy) => [r.left + ((sx + 0.5) * r.width) / W, r.top + ((sy + 0.5) * r.height) / H];
 
-  const before = decodePng(await screenPng(page));
+  // The cursor waits where it covers nothing that is checked.
+  const park = at(30, 180);
+  await page.mouse('mouseMoved', ...park, false);
+  const before = decodePng(await settledScreen(page, () => true));
   await page.mouse('mouseMoved', ...at(STROKE.x1, STROKE.y), false);
   await page.mouse('mousePressed', ...at(STROKE.x1, STROKE.y), true);
   for (let i = 1; i <= 10; ++i) {
@@ -235,19 +257,10 @@ async function paintStroke(page) {
     await pause(20);
   }
   await page.mouse('mouseReleased', ...at(STROKE.x2, STROKE.y), false);
-  // Out of the way, so that the cursor covers nothing that is checked.
-  await page.mouse('mouseMoved', ...at(30, 180), false);
-
+  await page.mouse('mouseMoved', ...park, false);
   // Done once the stroke has reached its end and the screen has settled.
-  let last = null, after = null;
-  await until('the stroke', async () => {
-    const png = await screenPng(page);
-    fs.writeFileSync(path.join(out, 'web-screen.png'), png);
-    const settled = last && png.equals(last);
-    last = png;
-    after = decodePng(png);
-    return settled && after.rgb(STROKE.x2, STROKE.y) !== before.rgb(STROKE.x2, STROKE.y);
-  });
+  const after = decodePng(await settledScreen(page,
+    (png) => decodePng(png).rgb(STROKE.x2, STROKE.y) !== before.rgb(STROKE.x2, STROKE.y)));
   return { before, after, rect: r };
 }
 
@@ -273,8 +286,8 @@ async function checkShown(page, rect, screen) {
   fs.writeFileSync(path.join(out, 'web-browser.png'), png);
   const img = decodePng(png);
   const scale = img.width / (await page.eval('window.innerWidth'));
-  const shown = (sx, sy) => img.rgb(Math.floor((rect.left + ((sx + 0.5) * rect.width) / 320) * scale),
-    Math.floor((rect.top + ((sy + 0.5) * rect.height) / 200) * scale));
+  const shown = (sx, sy) => img.rgb(Math.floor((rect.left + ((sx + 0.5) * rect.width) / W) * scale),
+    Math.floor((rect.top + ((sy + 0.5) * rect.height) / H) * scale));
   for (let x = STROKE.x1; x <= STROKE.x2; x += 5) {
     for (const y of [STROKE.y - 2, STROKE.y, STROKE.y + 2]) {
       if (shown(x, y) !== screen.rgb(x, y)) {
