@@ -2,7 +2,8 @@
 // served page, the test picks the display and the device on the page,
 // paints a stroke with the pointer and checks the stroke's pixels, on the
 // screen as the browser shows it and in the screen PNG the page exports;
-// then it puts a picture on drive C:, reloads the page and finds it there.
+// the Undo key takes the stroke back; then it puts a picture on drive C:,
+// reloads the page and finds it there.
 //
 //   node browser_paint.mjs --site build/web/site --chromium /usr/bin/chromium
 //        [--display /c] [--device /m] [--out DIR]
@@ -297,6 +298,18 @@ async function checkShown(page, rect, screen) {
   }
 }
 
+// The program's Undo key, typed on the page, takes the stroke back.
+async function checkUndo(page, { before }) {
+  for (const type of ['keyDown', 'keyUp']) {
+    await page.send('Input.dispatchKeyEvent', { type, code: 'KeyU', key: 'u', text: type === 'keyDown' ? 'u' : undefined, windowsVirtualKeyCode: 85 });
+  }
+  const undone = decodePng(await settledScreen(page,
+    (png) => decodePng(png).rgb(STROKE.x2, STROKE.y) === before.rgb(STROKE.x2, STROKE.y)));
+  for (let x = STROKE.x1; x <= STROKE.x2; ++x) {
+    if (undone.rgb(x, STROKE.y) !== before.rgb(x, STROKE.y)) fail(`(${x}, ${STROKE.y}) kept the stroke after Undo`);
+  }
+}
+
 // A picture the user brings: the page puts it on drive C:, where a new
 // visit finds it.
 async function checkDriveKept(page) {
@@ -338,6 +351,8 @@ try {
   const ink = checkStroke(stroke);
   await checkShown(page, stroke.rect, stroke.after);
   console.log(`stroke of ${STROKE.x2 - STROKE.x1 + 1} pixels in ${hex(ink)}, shown as painted`);
+  await checkUndo(page, stroke);
+  console.log('the u key undid it');
 
   // How busy an idle program keeps the tab: measured, reported, not judged.
   await page.send('Performance.enable');
