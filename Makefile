@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE_DIR := build/release
 TEST_DIR    := build/test
 
-.PHONY: run test deps release bench clean fuzz-print web web-serve
+.PHONY: run test deps release bench clean fuzz fuzz-print fuzz-ilbm web web-serve
 
 deps:
 	@sh scripts/install-deps.sh
@@ -30,11 +30,26 @@ bench: release
 	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target kalido_bench
 	@$(RELEASE_DIR)/kalido_bench
 
-# The printing fuzz target for FUZZ_SECONDS, in a clang++ build of its own;
-# what it finds lands in tests/fuzz/print/crashes/, replayed by `make test`.
+# The fuzz targets, FUZZ_SECONDS each, in a clang++ build of their own.
 FUZZ_SECONDS ?= 60
 FUZZ_DIR := build/fuzz
 
+fuzz: fuzz-ilbm fuzz-print
+
+# The picture-file fuzz target: from its seeds and what earlier runs found
+# (kept in build/fuzz/ilbm-corpus); what fails lands in
+# tests/fuzz/ilbm/crashes/, replayed by `make test`.
+fuzz-ilbm: deps
+	@command -v clang++ >/dev/null || { echo "make fuzz-ilbm needs clang++ (apt-get install clang)"; exit 1; }
+	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DKALIDO_FUZZ_ILBM=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target ilbm_fuzz
+	@mkdir -p $(FUZZ_DIR)/ilbm-corpus
+	@$(FUZZ_DIR)/tests/fuzz/ilbm/ilbm_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=1024 \
+		-max_len=65536 -artifact_prefix=tests/fuzz/ilbm/crashes/ $(FUZZ_DIR)/ilbm-corpus tests/fuzz/ilbm/seeds
+
+# The printing fuzz target; what it finds lands in tests/fuzz/print/crashes/,
+# replayed by `make test`.
 fuzz-print: deps
 	@command -v clang++ >/dev/null || { echo "make fuzz-print needs clang++ (apt-get install clang)"; exit 1; }
 	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

@@ -39,6 +39,7 @@ const char kHelp[] =
     "  --gameport FEED         what drives the game port: auto, mouse or stick\n"
     "  --tecmar-seg HEX        segment of the 16-colour board's 128 KB: A000, or C000-D000\n"
     "                          (default A000; C000 when kalido is given /u)\n"
+    "  --disk-full             drive C: has no room left: every write to a file comes up short\n"
     "  --env NAME=VALUE        a DOS environment string (repeatable; QZLPT is passed on)\n"
     "  --keyjoy                with /j, the keys around K move the pointer (sets KALKEYJOY=1)\n"
     "  --help-host             this text\n"
@@ -241,6 +242,9 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::vector<c
             }
             config.tecmar_seg = uint16_t(n);
             options.tecmar_seg_given = true;
+        } else if (name == "--disk-full") {
+            if (!flag()) return false;
+            config.disk_room = 0;
         } else if (name == "--env") {
             if (!take()) return false;
             const size_t at = value.find('=');

@@ -9,6 +9,7 @@
 #include "input/inpdev.h"
 #include "objects/cursor.h"
 #include "paint/chproc.h"
+#include "paint/mainmag.h"
 #include "platform/machine.h"
 #include "shell/dosfuns.h"
 #include "shell/gconfig.h"
@@ -335,8 +336,10 @@ void MBShowTemp(MenuBox* mb) {
     CursOff();
     const int16_t saved = SaveScrRect(&under, &mb->box);
     CursOn();
-    // TODO: commit the picture for undo (SaveForUndo) when nothing was
-    // saved, once undo exists, so that the repaint shows what is drawn.
+    // Without a copy of the screen the views are repainted from the hidden
+    // picture afterwards: commit what is on the screen first, or the repaint
+    // would take back the last stroke.
+    if (!saved) SaveForUndo();
     MBFix(mb);
     MBPaint(mb, &mb->box);
     MBDoTemp(mb);
