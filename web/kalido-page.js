@@ -173,8 +173,14 @@
     poke();
   }
 
-  canvas.addEventListener('keydown', (e) => key(e, true));
-  canvas.addEventListener('keyup', (e) => key(e, false));
+  // Keys typed on the screen, or on the page where nothing else takes them.
+  const forScreen = (e) => e.target === canvas || e.target === document.body;
+  document.addEventListener('keydown', (e) => {
+    if (!forScreen(e)) return;
+    canvas.focus();
+    key(e, true);
+  });
+  document.addEventListener('keyup', (e) => { if (forScreen(e)) key(e, false); });
   canvas.addEventListener('blur', releaseKeys);
   canvas.addEventListener('pointerdown', (e) => {
     canvas.focus();
@@ -384,6 +390,11 @@
 
   function wireTools() {
     $('full').onclick = toggleFullscreen;
+    $('quit').onclick = () => {
+      kalido._kalido_quit();
+      poke();
+      canvas.focus();
+    };
     $('shot').onclick = () => {
       const png = screenPng();
       if (png) download(png, 'screen.png', 'image/png');
@@ -424,6 +435,9 @@
     document.body.dataset.state = 'ended';
     $('ended').hidden = false;
     $('screen').hidden = true;
+    // What the run left (the last sheets, pictures) can still be taken away.
+    for (const b of document.querySelectorAll('button.running')) b.disabled = true;
+    listFiles();
   }
 
   function loadScript(src) {

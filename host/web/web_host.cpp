@@ -49,7 +49,7 @@ EM_JS(void, PageEnded, (), { Module.kalidoEnded(); });
 
 // One thing the page reported, kept in the order it happened.
 struct PageEvent {
-    enum class Kind : uint8_t { Key, Pointer, Buttons, Stick, Unplugged } kind = Kind::Key;
+    enum class Kind : uint8_t { Key, Pointer, Buttons, Stick, Unplugged, Quit } kind = Kind::Key;
     KeyEvent key;
     double fx = 0, fy = 0;
     int x = 0, y = 0;
@@ -153,6 +153,7 @@ private:
             input.stick_buttons = e.buttons;
             break;
         case PageEvent::Kind::Unplugged: input.stick_unplugged = true; break;
+        case PageEvent::Kind::Quit: input.quit = true; break;
         case PageEvent::Kind::Buttons: input.buttons = e.buttons; break;
         }
     }
@@ -251,6 +252,12 @@ EMSCRIPTEN_KEEPALIVE void kalido_stick(int x, int y, int buttons) {
 EMSCRIPTEN_KEEPALIVE void kalido_stick_unplugged() {
     host::PageEvent e;
     e.kind = host::PageEvent::Kind::Unplugged;
+    host::AddEvent(e);
+}
+
+EMSCRIPTEN_KEEPALIVE void kalido_quit() {
+    host::PageEvent e;
+    e.kind = host::PageEvent::Kind::Quit;
     host::AddEvent(e);
 }
 

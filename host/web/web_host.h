@@ -12,6 +12,7 @@
 //   kalido_buttons(buttons)            bit 0 left, bit 1 right
 //   kalido_stick(x, y, buttons)        a gamepad: axes -100 ... 100, buttons bit 0 and 1
 //   kalido_stick_unplugged()           the gamepad went away
+//   kalido_quit()                      the user asks to quit, as by closing the window
 //   kalido_eject_sheets()              the printers give out the sheets in them
 //   kalido_save_screen()               the screen as shown into /tmp/screen.png (0: it could not be)
 // and the program calls the page's Module.kalidoShow(rgba, width, height)

@@ -68,7 +68,8 @@ class Browser {
     this.profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kalido-chromium-'));
     const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      `--user-data-dir=${this.profile}`, '--remote-debugging-pipe', '--window-size=1200,1000'];
+      '--disable-dev-shm-usage', `--user-data-dir=${this.profile}`, '--remote-debugging-pipe',
+      '--window-size=1200,1000'];
     // Chromium's sandbox cannot start as root; nowhere else is it given up.
     if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
     this.proc = spawn(executable, [...flags, 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
