@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <deque>
 #include <vector>
 
 #include "host/headless/png.h"
+#include "host/shown_screen.h"
 #include "platform/printer.h"
 #include "platform/video.h"
 
@@ -162,17 +162,8 @@ private:
     void CheckScreen(double now) {
         if (!video_ || now - last_check_ms_ < kFrameMs) return;
         last_check_ms_ = now;
-        uint32_t linear = 0, bytes = 0;
-        platform::DisplayedMemory(*video_, linear, bytes);
-        const uint8_t* mem = video_->memory + linear;
-        const bool changed = first_frame_ || video_->generation != shown_generation_ || linear != shown_linear_ ||
-                             shown_memory_.size() != bytes || std::memcmp(shown_memory_.data(), mem, bytes) != 0;
-        if (!changed) return;
-        first_frame_ = false;
+        if (!shown_.Take(*video_)) return;
         last_change_ms_ = now;
-        shown_generation_ = video_->generation;
-        shown_linear_ = linear;
-        shown_memory_.assign(mem, mem + bytes);
         Draw();
     }
 
@@ -194,10 +185,7 @@ private:
     const platform::VideoState* video_ = nullptr;
     platform::Frame frame_;
     std::vector<uint32_t> pixels_;
-    std::vector<uint8_t> shown_memory_;
-    uint64_t shown_generation_ = 0;
-    uint32_t shown_linear_ = 0;
-    bool first_frame_ = true;
+    ShownScreen shown_;
     double last_check_ms_ = -1e9, last_change_ms_ = -1e9, last_yield_ms_ = 0, delay_until_ms_ = 0;
 
     std::deque<PageEvent> events_;
@@ -218,48 +206,27 @@ std::unique_ptr<platform::Host> MakeWindowHost(const WindowOptions& options, std
 
 extern "C" {
 
+using host::AddEvent;
+using Kind = host::PageEvent::Kind;
+
 EMSCRIPTEN_KEEPALIVE void kalido_key(int scan, int down, int extended) {
-    host::PageEvent e;
-    e.kind = host::PageEvent::Kind::Key;
-    e.key = platform::KeyEvent{uint8_t(scan), down != 0, extended != 0};
-    host::AddEvent(e);
+    AddEvent({.kind = Kind::Key, .key = platform::KeyEvent{uint8_t(scan), down != 0, extended != 0}});
 }
 
-EMSCRIPTEN_KEEPALIVE void kalido_pointer(double fx, double fy) {
-    host::PageEvent e;
-    e.kind = host::PageEvent::Kind::Pointer;
-    e.fx = fx;
-    e.fy = fy;
-    host::AddEvent(e);
-}
+EMSCRIPTEN_KEEPALIVE void kalido_pointer(double fx, double fy) { AddEvent({.kind = Kind::Pointer, .fx = fx, .fy = fy}); }
 
 EMSCRIPTEN_KEEPALIVE void kalido_buttons(int buttons) {
-    host::PageEvent e;
-    e.kind = host::PageEvent::Kind::Buttons;
-    e.buttons = uint8_t(buttons & 3);
-    host::AddEvent(e);
+    AddEvent({.kind = Kind::Buttons, .buttons = uint8_t(buttons & 3)});
 }
 
 EMSCRIPTEN_KEEPALIVE void kalido_stick(int x, int y, int buttons) {
-    host::PageEvent e;
-    e.kind = host::PageEvent::Kind::Stick;
-    e.x = std::clamp(x, -100, 100);
-    e.y = std::clamp(y, -100, 100);
-    e.buttons = uint8_t(buttons & 3);
-    host::AddEvent(e);
+    AddEvent({.kind = Kind::Stick, .x = std::clamp(x, -100, 100), .y = std::clamp(y, -100, 100),
+              .buttons = uint8_t(buttons & 3)});
 }
 
-EMSCRIPTEN_KEEPALIVE void kalido_stick_unplugged() {
-    host::PageEvent e;
-    e.kind = host::PageEvent::Kind::Unplugged;
-    host::AddEvent(e);
-}
+EMSCRIPTEN_KEEPALIVE void kalido_stick_unplugged() { AddEvent({.kind = Kind::Unplugged}); }
 
-EMSCRIPTEN_KEEPALIVE void kalido_quit() {
-    host::PageEvent e;
-    e.kind = host::PageEvent::Kind::Quit;
-    host::AddEvent(e);
-}
+EMSCRIPTEN_KEEPALIVE void kalido_quit() { AddEvent({.kind = Kind::Quit}); }
 
 // The screen as shown, written as /tmp/screen.png; 0 when it cannot be.
 EMSCRIPTEN_KEEPALIVE int kalido_save_screen() {
