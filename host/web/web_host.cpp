@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <vector>
 
 #include "host/headless/png.h"
+#include "host/input_order.h"
 #include "host/shown_screen.h"
 #include "platform/printer.h"
 #include "platform/video.h"
@@ -17,7 +17,6 @@ namespace host {
 namespace {
 
 using platform::InputQueue;
-using platform::KeyEvent;
 
 constexpr uint64_t kPitHz = 1193182;
 constexpr double kFrameMs = 1000.0 / 60;  // look for changes at most 60 times a second
@@ -32,10 +31,6 @@ constexpr double kMaxIdleMs = 100;
 // The browser's timers are no finer than this: shorter busy-waits are added
 // up until they make that much.
 constexpr double kDelaySliceMs = 4;
-// A change of the buttons stays in place for this many polls before the
-// next one, so that a click the browser delivered in one piece still
-// reaches a polling loop as a press and then a release.
-constexpr int kButtonHoldPolls = 4;
 
 EM_ASYNC_JS(void, PageSleep, (double ms, int wake_on_input), {
     await new Promise((done) => Module.kalidoSleep(ms, wake_on_input != 0, done));
@@ -46,20 +41,6 @@ EM_JS(void, PageShow, (const uint8_t* rgba, int width, int height), {
 });
 
 EM_JS(void, PageEnded, (), { Module.kalidoEnded(); });
-
-// One thing the page reported, kept in the order it happened.
-struct PageEvent {
-    enum class Kind : uint8_t { Key, Pointer, Buttons, Stick, Unplugged, Quit } kind = Kind::Key;
-    KeyEvent key;
-    double fx = 0, fy = 0;
-    int x = 0, y = 0;
-    uint8_t buttons = 0;
-};
-
-bool CountedPoll(platform::PollKind kind) {
-    return kind == platform::PollKind::Keyboard || kind == platform::PollKind::Pointer ||
-           kind == platform::PollKind::GamePort;
-}
 
 class WebHost;
 WebHost* page_host = nullptr;  // the one the page's calls reach
@@ -91,29 +72,15 @@ public:
             CheckScreen(now);
             Sleep(0, false);
         }
-        if (CountedPoll(kind) && hold_polls_ > 0) --hold_polls_;
-        bool buttons_given = false;
-        while (!events_.empty()) {
-            const PageEvent& e = events_.front();
-            if (e.kind == PageEvent::Kind::Buttons) {
-                // What follows a held change waits with it, so that keys and
-                // moves stay in order with the buttons.
-                if (buttons_given || hold_polls_ > 0) break;
-                input.buttons = e.buttons;
-                buttons_given = true;
-                hold_polls_ = kButtonHoldPolls;
-            } else {
-                Apply(e, input);
-            }
-            events_.pop_front();
-        }
+        const platform::DisplayGeometry g = video_ ? platform::GeometryOf(*video_) : platform::DisplayGeometry{};
+        events_.Deliver(input, kind, g.width, g.height);
     }
 
     void Idle(uint64_t until_clocks) override {
         const double now = emscripten_get_now();
         CheckScreen(now);
         const uint64_t clocks = NowClocks();
-        if (until_clocks <= clocks || !events_.empty()) return;
+        if (until_clocks <= clocks || !events_.Empty()) return;
         double ms = std::min(std::ceil(double(until_clocks - clocks) * 1000.0 / double(kPitHz)), kMaxIdleMs);
         if (now - last_change_ms_ < kBusyScreenMs) ms = std::min(ms, kBusySleepMs);
         Sleep(ms, true);
@@ -128,34 +95,13 @@ public:
         }
     }
 
-    void Add(const PageEvent& e) { events_.push_back(e); }
+    void Add(const HostEvent& e) { events_.Add(e); }
     platform::Phosphor phosphor() const { return options_.phosphor; }
 
 private:
     void Sleep(double ms, bool wake_on_input) {
         PageSleep(ms, wake_on_input ? 1 : 0);
         last_yield_ms_ = emscripten_get_now();
-    }
-
-    void Apply(const PageEvent& e, InputQueue& input) {
-        switch (e.kind) {
-        case PageEvent::Kind::Key: input.keys.push_back(e.key); break;
-        case PageEvent::Kind::Pointer: {
-            if (!video_) break;
-            const platform::DisplayGeometry g = platform::GeometryOf(*video_);
-            input.pointer_x = std::clamp(int(e.fx * g.width), 0, g.width - 1);
-            input.pointer_y = std::clamp(int(e.fy * g.height), 0, g.height - 1);
-            break;
-        }
-        case PageEvent::Kind::Stick:
-            input.stick_x = e.x;
-            input.stick_y = e.y;
-            input.stick_buttons = e.buttons;
-            break;
-        case PageEvent::Kind::Unplugged: input.stick_unplugged = true; break;
-        case PageEvent::Kind::Quit: input.quit = true; break;
-        case PageEvent::Kind::Buttons: input.buttons = e.buttons; break;
-        }
     }
 
     // Draws when what the adapter shows changed since the last look.
@@ -188,11 +134,10 @@ private:
     ShownScreen shown_;
     double last_check_ms_ = -1e9, last_change_ms_ = -1e9, last_yield_ms_ = 0, delay_until_ms_ = 0;
 
-    std::deque<PageEvent> events_;
-    int hold_polls_ = 0;
+    InputOrder events_;  // what the page reported, not yet delivered
 };
 
-void AddEvent(const PageEvent& e) {
+void AddEvent(const HostEvent& e) {
     if (page_host) page_host->Add(e);
 }
 
@@ -207,26 +152,23 @@ std::unique_ptr<platform::Host> MakeWindowHost(const WindowOptions& options, std
 extern "C" {
 
 using host::AddEvent;
-using Kind = host::PageEvent::Kind;
+using host::HostEvent;
 
 EMSCRIPTEN_KEEPALIVE void kalido_key(int scan, int down, int extended) {
-    AddEvent({.kind = Kind::Key, .key = platform::KeyEvent{uint8_t(scan), down != 0, extended != 0}});
+    AddEvent(HostEvent::OfKey({uint8_t(scan), down != 0, extended != 0}));
 }
 
-EMSCRIPTEN_KEEPALIVE void kalido_pointer(double fx, double fy) { AddEvent({.kind = Kind::Pointer, .fx = fx, .fy = fy}); }
+EMSCRIPTEN_KEEPALIVE void kalido_pointer(double fx, double fy) { AddEvent(HostEvent::OfPointer(fx, fy)); }
 
-EMSCRIPTEN_KEEPALIVE void kalido_buttons(int buttons) {
-    AddEvent({.kind = Kind::Buttons, .buttons = uint8_t(buttons & 3)});
-}
+EMSCRIPTEN_KEEPALIVE void kalido_buttons(int buttons) { AddEvent(HostEvent::OfButtons(uint8_t(buttons & 3))); }
 
 EMSCRIPTEN_KEEPALIVE void kalido_stick(int x, int y, int buttons) {
-    AddEvent({.kind = Kind::Stick, .x = std::clamp(x, -100, 100), .y = std::clamp(y, -100, 100),
-              .buttons = uint8_t(buttons & 3)});
+    AddEvent(HostEvent::OfStick(std::clamp(x, -100, 100), std::clamp(y, -100, 100), uint8_t(buttons & 3)));
 }
 
-EMSCRIPTEN_KEEPALIVE void kalido_stick_unplugged() { AddEvent({.kind = Kind::Unplugged}); }
+EMSCRIPTEN_KEEPALIVE void kalido_stick_unplugged() { AddEvent(HostEvent::Of(HostEvent::Kind::Unplugged)); }
 
-EMSCRIPTEN_KEEPALIVE void kalido_quit() { AddEvent({.kind = Kind::Quit}); }
+EMSCRIPTEN_KEEPALIVE void kalido_quit() { AddEvent(HostEvent::Of(HostEvent::Kind::Quit)); }
 
 // The screen as shown, written as /tmp/screen.png; 0 when it cannot be.
 EMSCRIPTEN_KEEPALIVE int kalido_save_screen() {
