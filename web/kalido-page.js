@@ -8,6 +8,7 @@
   const DRIVE = '/c';         // drive C: of the emulated PC, kept in IndexedDB
   const PRINTED = '/print';   // printer output and sheets of this visit
   const SHIPPED = '/data';    // the program's own folders, packed with it
+  const FOLDERS = ['lores', 'brushes'];  // the program's own folders for pictures and brushes
   const SEEDED_KEY = 'kalido.seeded';  // shipped files already put on drive C:
   const CHOICES_KEY = 'kalido.choices';
 
@@ -197,7 +198,7 @@
   let stick = '';
   function readPads() {
     const pad = [...(navigator.getGamepads ? navigator.getGamepads() : [])].find((p) => p);
-    if (!pad) return;
+    if (!pad) { padsRead = false; return; }
     const axis = (v) => Math.round(Math.max(-1, Math.min(1, v || 0)) * 100);
     const x = axis(pad.axes[0]), y = axis(pad.axes[1]);
     const b = (pad.buttons[0] && pad.buttons[0].pressed ? 1 : 0) | (pad.buttons[1] && pad.buttons[1].pressed ? 2 : 0);
@@ -205,7 +206,10 @@
     if (kalido && now !== stick) { stick = now; kalido._kalido_stick(x, y, b); poke(); }
     requestAnimationFrame(readPads);
   }
-  window.addEventListener('gamepadconnected', () => requestAnimationFrame(readPads));
+  let padsRead = false;
+  window.addEventListener('gamepadconnected', () => {
+    if (!padsRead) { padsRead = true; requestAnimationFrame(readPads); }
+  });
   window.addEventListener('gamepaddisconnected', () => {
     if (kalido) { kalido._kalido_stick_unplugged(); poke(); }
   });
@@ -282,6 +286,7 @@
   // shipped later when they first come; what the user has deleted or
   // changed since stays as the user left it.
   function seedDrive(FS) {
+    for (const f of FOLDERS) if (!exists(FS, `${DRIVE}/${f}`)) FS.mkdir(`${DRIVE}/${f}`);
     let seeded;
     try { seeded = new Set(JSON.parse(localStorage.getItem(SEEDED_KEY) || '[]')); } catch { seeded = new Set(); }
     walk(FS, SHIPPED, (path, isDir) => {
@@ -295,7 +300,12 @@
       if (!exists(FS, target)) FS.writeFile(target, FS.readFile(path));
       seeded.add(name);
     });
-    localStorage.setItem(SEEDED_KEY, JSON.stringify([...seeded]));
+    remember(SEEDED_KEY, [...seeded]);
+  }
+
+  // Kept in the browser where it lets us; a browser that does not forgets.
+  function remember(key, value) {
+    try { localStorage.setItem(key, JSON.stringify(value)); } catch { /* storage refused */ }
   }
 
   function mountDrive(module) {
@@ -480,7 +490,7 @@
       choices.display, choices.device];
     // As the setup program's batch file starts it: the demonstration
     // picture for five seconds, then a clear page.
-    if (choices.demo && kalido.FS.readdir(`${DRIVE}/lores`).some((n) => /^paintcan\.lbm$/i.test(n))) {
+    if (choices.demo && kalido.FS.readdir(`${DRIVE}/${FOLDERS[0]}`).some((n) => /^paintcan\.lbm$/i.test(n))) {
       args.push('/f', 'lores\\paintcan', '/z', '/p', '5');
     }
     canvas.focus();
@@ -508,7 +518,7 @@
       display: form.display.value, device: form.device.value, phosphor: form.phosphor.value,
       integer: form.integer.checked, demo: form.demo.checked,
     };
-    localStorage.setItem(CHOICES_KEY, JSON.stringify(choices));
+    remember(CHOICES_KEY, choices);
     start(choices);
     if (form.fullscreen.checked) $('screen').requestFullscreen().catch(() => {});
   });
