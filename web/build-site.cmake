@@ -19,4 +19,6 @@ endif()
 if(NOT EXISTS ${BUILD_DIR}/CMakeCache.txt)
   execute_process(COMMAND ${_configure} COMMAND_ERROR_IS_FATAL ANY)
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} -j ${JOBS} COMMAND_ERROR_IS_FATAL ANY)
+# A build of its own, not a part of the make that may have called us.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MAKELEVEL
+                        ${CMAKE_COMMAND} --build ${BUILD_DIR} -j ${JOBS} COMMAND_ERROR_IS_FATAL ANY)
