@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "host/headless/png.h"
@@ -31,6 +32,11 @@ constexpr double kMaxIdleMs = 100;
 // The browser's timers are no finer than this: shorter busy-waits are added
 // up until they make that much.
 constexpr double kDelaySliceMs = 4;
+// A program whose polls see nothing new is idling, unless it made more
+// platform calls than this since the machine last said so: then it works
+// between its polls (a print going out looks at the keyboard once a pass)
+// and gets no sleep. Waiting for input takes a few dozen calls at most.
+constexpr uint64_t kWorkingCalls = 64;
 
 EM_ASYNC_JS(void, PageSleep, (double ms, int wake_on_input), {
     await new Promise((done) => Module.kalidoSleep(ms, wake_on_input != 0, done));
@@ -57,6 +63,7 @@ public:
     }
 
     uint64_t NowClocks() override {
+        ++calls_;  // the machine reads the clock once a platform call
         const double ms = std::max(0.0, emscripten_get_now() - start_ms_);
         return uint64_t(ms * (double(kPitHz) / 1000.0));
     }
@@ -80,6 +87,7 @@ public:
         const double now = emscripten_get_now();
         CheckScreen(now);
         const uint64_t clocks = NowClocks();
+        if (std::exchange(calls_, 0) > kWorkingCalls) return;
         if (until_clocks <= clocks || !events_.Empty()) return;
         double ms = std::min(std::ceil(double(until_clocks - clocks) * 1000.0 / double(kPitHz)), kMaxIdleMs);
         if (now - last_change_ms_ < kBusyScreenMs) ms = std::min(ms, kBusySleepMs);
@@ -135,6 +143,7 @@ private:
     double last_check_ms_ = -1e9, last_change_ms_ = -1e9, last_yield_ms_ = 0, delay_until_ms_ = 0;
 
     InputOrder events_;  // what the page reported, not yet delivered
+    uint64_t calls_ = 0;  // platform calls since the last Idle
 };
 
 void AddEvent(const HostEvent& e) {
