@@ -25,6 +25,7 @@ extern uint16_t SRCWDS;
 extern int16_t SPIXH, DPIXH;
 extern uint8_t BPIXMSK;
 extern int16_t NSHIFT, SRCDEL, DSTDEL, NBYTES;
+extern uint16_t DSTTAB;  // AUTCOLM's destination row table; 0 none
 
 // Installs the combining operation of raster op `op` in ROPLM.
 void SETRROP(int16_t op);
@@ -43,6 +44,14 @@ void AUTCOL();
 void XORMASK();
 // s wherever it is not transparent and the mask words are set (no skew).
 void maskcpy();
+// SPIXH rows of COLW wherever the source pixel is not the transparent
+// colour, under the NWORDS mask words. Each row reads its source like ROPCOL
+// (PRELOAD, at most SRCWDS words), SHFILL standing in for the word before
+// the first when nothing is preloaded; source rows are SRCDEL bytes apart.
+// Destination row i starts at DSTIND plus the word at DSTTAB + i x DSTDEL of
+// the data segment (a row table), or without DSTTAB plus i x DSTDEL. The
+// registers are left as they were.
+void AUTCOLM();
 
 // Shifts nwords words at seg:off by nbits bits in pixel order (positive
 // towards higher pixel positions); bits shifted in come from fill.

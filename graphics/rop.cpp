@@ -254,6 +254,66 @@ void BitmapOp(Bitmap* src, Bitmap* mask, const Bitmap* dst, int16_t op) {
     }
 }
 
+void StencilBlt(const Bitmap* stencil, int16_t xpc, const Bitmap* dst, int16_t x, int16_t y,
+                const Box* clip) {
+    if (!stencil->seg || !dst->seg) return;
+    SetXPCol(xpc);
+    // The composition starts at the byte holding x and runs the stencil's
+    // whole words wide.
+    Box r{int16_t((x >> LGPPB) << LGPPB), y, int16_t(stencil->wpl * PPW), stencil->h};
+    const Box all{0, 0, int16_t(dst->wpl * PPW), dst->h};
+    if (!BoxAnd(&r, &r, &all) || !BoxAnd(&r, &r, clip)) return;
+    const int16_t xl = r.x, xr = int16_t(r.x + r.w - 1);
+    // Stencil word j lands on destination word (x >> LGPPW) + j, skewed by x's phase.
+    const int16_t first = int16_t((xl >> LGPPW) - (x >> LGPPW));
+    const int16_t p = int16_t(-x & PPWM1);
+    SKWMSK = p ? lmask[p] : 0;
+    SKEW = p ? int16_t(16 - p * RES) : 0;
+    SHFILL = xpcolw;
+    NWORDS = uint16_t((xr >> LGPPW) - (xl >> LGPPW) + 1);
+    const EdgeMasks masks(NWORDS, lmask[xl & PPWM1], rmask[xr & PPWM1]);
+    if (!masks.off()) return;
+    SRCSEG = stencil->seg;
+    DSTSEG = dst->seg;
+    MSKSEG = platform::DataSeg();
+    MSKIND = masks.off();
+    const int16_t pitch = int16_t(2 * stencil->wpl);
+    const bool table = IsRowTable(dst->ytab);
+    // n rows from dy on, step apart. The word before a row's first is the
+    // one left of it in the row, or with a solid colour the last of the row
+    // above: the stencil's rows run on as one stream.
+    const auto rows = [&](int16_t dy, int16_t n, int16_t step, int16_t preload) {
+        const int16_t row = int16_t(dy - y);
+        PRELOAD = preload;
+        SRCIND = uint16_t(stencil->off + pitch * row + 2 * (first - preload));
+        SRCDEL = int16_t(pitch * step);
+        SRCWDS = uint16_t(stencil->wpl - first + preload);
+        SPIXH = n;
+        if (table) {
+            DSTTAB = uint16_t(dst->ytab + 2 * dy);
+            DSTIND = PixWordOff(xl);
+            DSTDEL = int16_t(2 * step);
+        } else {
+            DSTTAB = 0;
+            DSTIND = uint16_t(BMRowOff(dst, dy) + PixWordOff(xl));
+            DSTDEL = int16_t(2 * dst->wpl * step);
+        }
+        AUTCOLM();
+    };
+    if (solidCol == 1) {
+        // Only the stream's first row has SHFILL before it.
+        const int16_t head = first == 0 && r.y == y;
+        if (head) rows(r.y, 1, 1, 0);
+        if (r.h > head) rows(int16_t(r.y + head), int16_t(r.h - head), 1, 1);
+    } else {
+        // A pattern colours rows by their phase: four runs of rows.
+        for (int16_t i = 0; i < 4 && i < r.h; ++i) {
+            COLW = curpat[(r.y + i) & 3];
+            rows(int16_t(r.y + i), int16_t((r.h - 1 - i) / 4 + 1), 4, int16_t(first > 0));
+        }
+    }
+}
+
 void SetSrcDst(const Bitmap* src, const Bitmap* dst) {
     SRCSEG = src->seg;
     SRCIND = src->off;
