@@ -25,13 +25,21 @@ extern uint16_t SRCWDS;
 extern int16_t SPIXH, DPIXH;
 extern uint8_t BPIXMSK;
 extern int16_t NSHIFT, SRCDEL, DSTDEL, NBYTES;
-extern uint16_t DSTTAB;  // AUTCOLM's destination row table; 0 none
+// The destination rows of the multi-row routines: a row table (a bitmap's
+// ytab) and its first row, or 0 for rows DSTDEL bytes apart.
+extern uint16_t DSTTAB;
+extern int16_t DSTROW;
 
 // Installs the combining operation of raster op `op` in ROPLM.
 void SETRROP(int16_t op);
 
 // op(s, d) under the mask words.
 void ROPLM();
+// ROPLM for SPIXH rows, eight bytes at a time. Source rows are SRCDEL bytes
+// apart; destination row i starts at DSTIND plus, with a row table, the
+// table's offset of row DSTROW + i x DSTDEL, else plus i x DSTDEL. The
+// registers are left as they were.
+void ROPLMS();
 // Stencil: COLW where s is set, d elsewhere, under the mask words.
 void ROPCOL();
 // s under the mask words (no skew).
@@ -45,12 +53,9 @@ void XORMASK();
 // s wherever it is not transparent and the mask words are set (no skew).
 void maskcpy();
 // SPIXH rows of COLW wherever the source pixel is not the transparent
-// colour, under the NWORDS mask words. Each row reads its source like ROPCOL
-// (PRELOAD, at most SRCWDS words), SHFILL standing in for the word before
-// the first when nothing is preloaded; source rows are SRCDEL bytes apart.
-// Destination row i starts at DSTIND plus the word at DSTTAB + i x DSTDEL of
-// the data segment (a row table), or without DSTTAB plus i x DSTDEL. The
-// registers are left as they were.
+// colour, under the NWORDS mask words, laid out as ROPLMS's. Each row reads
+// its source like ROPCOL (PRELOAD, at most SRCWDS words), SHFILL standing in
+// for the word before the first when nothing is preloaded.
 void AUTCOLM();
 
 // Shifts nwords words at seg:off by nbits bits in pixel order (positive

@@ -46,6 +46,22 @@ private:
     uint16_t borrowed_ = 0;
 };
 
+// The destination registers of the multi-row routines: rows dy, dy +
+// step, ... of dst, from byte `byte` of each.
+void DestRows(const Bitmap* dst, int16_t dy, int16_t step, uint16_t byte) {
+    DSTSEG = dst->seg;
+    if (IsRowTable(dst->ytab)) {
+        DSTTAB = dst->ytab;
+        DSTROW = dy;
+        DSTIND = byte;
+        DSTDEL = step;
+    } else {
+        DSTTAB = 0;
+        DSTIND = uint16_t(BMRowOff(dst, dy) + byte);
+        DSTDEL = int16_t(2 * dst->wpl * step);
+    }
+}
+
 }  // namespace
 
 void RopInit() {
@@ -79,6 +95,18 @@ int16_t RasterOp(const Bitmap* src, int16_t sx, int16_t sy, const Bitmap* dst, i
     if (!masks.off()) return 0;
     SETRROP(op);
     const uint16_t sbyte = PixWordOff(sx), dbyte = PixWordOff(xl);
+    if (op != 6 && !IsRowTable(src->ytab)) {
+        // Rows of plain memory lie evenly apart: all of them in one go.
+        SRCSEG = src->seg;
+        SRCIND = uint16_t(BMRowOff(src, sy) + sbyte);
+        SRCDEL = int16_t(2 * src->wpl);
+        MSKSEG = platform::DataSeg();
+        MSKIND = masks.off();
+        SPIXH = r.h;
+        DestRows(dst, r.y, 1, dbyte);
+        ROPLMS();
+        return 0;
+    }
     for (int16_t i = 0; i < r.h; ++i) {
         SRCSEG = src->seg;
         SRCIND = uint16_t(BMRowOff(src, int16_t(sy + i)) + sbyte);
@@ -274,11 +302,9 @@ void StencilBlt(const Bitmap* stencil, int16_t xpc, const Bitmap* dst, int16_t x
     const EdgeMasks masks(NWORDS, lmask[xl & PPWM1], rmask[xr & PPWM1]);
     if (!masks.off()) return;
     SRCSEG = stencil->seg;
-    DSTSEG = dst->seg;
     MSKSEG = platform::DataSeg();
     MSKIND = masks.off();
     const int16_t pitch = int16_t(2 * stencil->wpl);
-    const bool table = IsRowTable(dst->ytab);
     // n rows from dy on, step apart. The word before a row's first is the
     // one left of it in the row, or with a solid colour the last of the row
     // above: the stencil's rows run on as one stream.
@@ -289,15 +315,7 @@ void StencilBlt(const Bitmap* stencil, int16_t xpc, const Bitmap* dst, int16_t x
         SRCDEL = int16_t(pitch * step);
         SRCWDS = uint16_t(stencil->wpl - first + preload);
         SPIXH = n;
-        if (table) {
-            DSTTAB = uint16_t(dst->ytab + 2 * dy);
-            DSTIND = PixWordOff(xl);
-            DSTDEL = int16_t(2 * step);
-        } else {
-            DSTTAB = 0;
-            DSTIND = uint16_t(BMRowOff(dst, dy) + PixWordOff(xl));
-            DSTDEL = int16_t(2 * dst->wpl * step);
-        }
+        DestRows(dst, dy, step, PixWordOff(xl));
         AUTCOLM();
     };
     if (solidCol == 1) {
