@@ -51,24 +51,17 @@ public:
 
 void Stamp(int16_t x, int16_t y) { DispBMOB(&curpenob, x, y); }
 
-void LineAcross(benchmark::State& state) {
+// Argument 1: 0 Replace, 6 Color with a pattern colour.
+void BM_PenLine(benchmark::State& state) {
+    PenScreen s(state);
+    curpenob.op = int16_t(state.range(1));
+    if (curpenob.op == 6) {
+        SetWPat(0x1234);
+    } else {
+        SetColor(1);
+    }
     for (auto _ : state) LineWith(0, 0, int16_t(pcbm.w - 1), int16_t(pcbm.h - 1), Stamp);
 }
-
-void BM_PenLineReplace(benchmark::State& state) {
-    PenScreen s(state);
-    curpenob.op = 0;
-    SetColor(1);
-    LineAcross(state);
-}
-BENCHMARK(BM_PenLineReplace)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-
-void BM_PenLinePattern(benchmark::State& state) {
-    PenScreen s(state);
-    curpenob.op = 6;
-    SetWPat(0x1234);
-    LineAcross(state);
-}
-BENCHMARK(BM_PenLinePattern)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PenLine)->ArgsProduct({{0, 1, 2, 3}, {0, 6}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,17 +9,14 @@
 
 #include <string>
 
+#include "tests/scenario/shot_cells.h"
 #include "tests/support/headless_run.h"
 
 namespace {
 
-const char kPlainScreen[] = "key F9\nkey F10\n";
+using shots::Count;
 
-int CountOnRow(const testsupport::PngImage& shot, int y, int x0, int x1, int c) {
-    int n = 0;
-    for (int x = x0; x <= x1; ++x) n += shot.At(x, y) == c;
-    return n;
-}
+const char kPlainScreen[] = "key F9\nkey F10\n";
 
 // The quit box lies at (40, 40), 240 x 48, its buttons on row 72 ... 82:
 // "Cancel" from x 50, "No" from 160, "Yes" from 242.
@@ -41,18 +38,18 @@ TEST(QuitQuestion, CancelAndYesGoBackToPaintingNoQuits) {
                 "final ended\n");
     ASSERT_EQ(run.status(), 0) << run.err();
     const testsupport::PngImage& asked = run.Frame("asked");
-    EXPECT_EQ(CountOnRow(asked, 42, 42, 277, 15), 236) << "the box, white";
-    EXPECT_GT(CountOnRow(asked, 48, 44, 235, 0), 10) << "its question, black on white";
-    EXPECT_EQ(CountOnRow(asked, 60, 41, 279, 1), 0) << "over the stroke";
+    EXPECT_EQ(Count(asked, 42, 42, 236, 1, 15), 236) << "the box, white";
+    EXPECT_GT(Count(asked, 44, 48, 192, 1, 0), 10) << "its question, black on white";
+    EXPECT_EQ(Count(asked, 41, 60, 239, 1, 1), 0) << "over the stroke";
 
     // Every answer but "No" goes back to painting, the picture as it was.
     const struct { const char* shot; int row; } back[] = {
         {"cancelled", 100}, {"cancelledByKey", 110}, {"yes", 120}, {"yesByKey", 130}};
     for (const auto& b : back) {
         const testsupport::PngImage& s = run.Frame(b.shot);
-        EXPECT_EQ(CountOnRow(s, 60, 20, 300, 1), 281) << b.shot << ": the first stroke is back";
-        EXPECT_EQ(CountOnRow(s, 42, 42, 277, 15), 0) << b.shot << ": the box is gone";
-        EXPECT_EQ(CountOnRow(s, b.row, 20, 300, 1), 281) << b.shot << ": painting goes on";
+        EXPECT_EQ(Count(s, 20, 60, 281, 1, 1), 281) << b.shot << ": the first stroke is back";
+        EXPECT_EQ(Count(s, 42, 42, 236, 1, 15), 0) << b.shot << ": the box is gone";
+        EXPECT_EQ(Count(s, 20, b.row, 281, 1, 1), 281) << b.shot << ": painting goes on";
     }
     // "No" ends the program (no command of the script is left unrun), which
     // leaves the adapter in text mode.
@@ -97,8 +94,8 @@ TEST_P(MessageBox, LeavesThePictureBeneathAsItWas) {
 
     const testsupport::PngImage& before = run.Frame("before");
     const testsupport::PngImage& box = run.Frame("box");
-    EXPECT_GT(CountOnRow(box, 42, 0, m.width - 1, m.top), m.width / 2) << "the box is up";
-    EXPECT_GT(CountOnRow(box, 48, 0, m.width - 1, 0), 10) << "with its message";
+    EXPECT_GT(Count(box, 0, 42, m.width, 1, m.top), m.width / 2) << "the box is up";
+    EXPECT_GT(Count(box, 0, 48, m.width, 1, 0), 10) << "with its message";
     for (const char* name : {"after", "clicked"}) {
         const testsupport::PngImage& after = run.Frame(name);
         int differ = 0;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/scenario/shot_cells.h"
 #include "tests/support/headless_run.h"
 
 namespace {
@@ -25,13 +26,7 @@ struct Mode {
 
 void PrintTo(const Mode& m, std::ostream* os) { *os << m.option + 1; }
 
-// The pixels of the 8-row cell at (x, y), row by row.
-std::vector<int> Cell(const testsupport::PngImage& shot, int x, int y, int w) {
-    std::vector<int> v;
-    for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < w; ++c) v.push_back(shot.At(x + c, y + r));
-    return v;
-}
+using shots::Cell;
 
 // A cell whose pixels are `ink` where `glyph` has ink and `paper` elsewhere.
 std::vector<int> Inked(const std::vector<int>& glyph, int glyphInk, int ink, int paper) {
@@ -118,10 +113,7 @@ TEST(TextToolMagnified, TheMagnifierFollowsTheTyping) {
     ASSERT_EQ(run.status(), 0) << run.err();
     // The main view is 102 pixels wide on this screen, the magnifier starts at 108.
     const auto count = [](const testsupport::PngImage& s, int x0, int x1, int colour) {
-        int n = 0;
-        for (int y = 0; y < s.height; ++y)
-            for (int x = x0; x < x1; ++x) n += s.At(x, y) == colour;
-        return n;
+        return shots::Count(s, x0, 0, x1 - x0, s.height, colour);
     };
     for (const char* name : {"typed", "done"}) {
         const testsupport::PngImage& s = run.Frame(name);
