@@ -58,8 +58,8 @@ void ReadFrom(const Bitmap* src, int16_t sxb, int16_t sy, const Bitmap* dst, int
     ByteBlt(src, sxb, sy, dst, dxb, dy, nbytes, nrows);
 }
 
-// The destination's rows, all words of them.
-Box DestRows() { return Box{0, 0, int16_t(curbm->wpl * PPW), curbm->h}; }
+// All of the destination's rows, every word of them.
+Box DestExtent() { return Box{0, 0, int16_t(curbm->wpl * PPW), curbm->h}; }
 
 // Runs `op` with bm as destination and clip as clip box.
 template <typename Op>
@@ -278,9 +278,9 @@ void DispBMOB(BMOB* ob, int16_t x, int16_t y) {
     } else if (ob->op == 0) {
         AlignBMOB(ob);
         const Box b = NewBox(ob);
-        const Box rows = DestRows();
+        const Box all = DestExtent();
         Box clip;
-        if (BoxAnd(&clip, &clipBox, &rows)) RasterOp(ob->image, 0, 0, curbm, b.x, b.y, b.w, b.h, &clip, 0);
+        if (BoxAnd(&clip, &clipBox, &all)) RasterOp(ob->image, 0, 0, curbm, b.x, b.y, b.w, b.h, &clip, 0);
     } else if (ob->op != 3) {
         MkVisBMOB(ob, 0);
     } else {

@@ -5,9 +5,9 @@
 
 #include "graphics/bitmap.h"
 #include "graphics/cgraph.h"
+#include "graphics/gr.h"
 #include "graphics/rop.h"
 #include "input/inpdev.h"
-#include "graphics/gr.h"
 #include "objects/cursor.h"
 #include "paint/chproc.h"
 #include "paint/magops.h"
@@ -255,7 +255,6 @@ void WaitUser() {
 void InvertBytes(uint8_t* p, int16_t n) {
     for (int16_t i = 0; i < n; ++i) p[i] = uint8_t(~p[i]);
 }
-
 
 // --- the text tool
 

@@ -1,6 +1,7 @@
 // Text output: characters from the ROM font in a cell that suits the
-// display mode, strings, one-line text input for menu fields, and the
-// error messages, which end in the notice box.
+// display mode, strings, one-line text input for menu fields, the error
+// messages, which end in the notice box, and the text tool, which types
+// into the picture.
 #pragma once
 
 #include <cstdint>
