@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE_DIR := build/release
 TEST_DIR    := build/test
 
-.PHONY: run test deps release bench clean
+.PHONY: run test deps release bench clean fuzz fuzz-print fuzz-ilbm
 
 deps:
 	@sh scripts/install-deps.sh
@@ -29,6 +29,35 @@ test: deps
 bench: release
 	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target kalido_bench
 	@$(RELEASE_DIR)/kalido_bench
+
+# The fuzz targets, FUZZ_SECONDS each, in a clang++ build of their own.
+FUZZ_SECONDS ?= 60
+FUZZ_DIR := build/fuzz
+
+fuzz: fuzz-ilbm fuzz-print
+
+# The picture-file fuzz target: from its seeds and what earlier runs found
+# (kept in build/fuzz/ilbm-corpus); what fails lands in
+# tests/fuzz/ilbm/crashes/, replayed by `make test`.
+fuzz-ilbm: deps
+	@command -v clang++ >/dev/null || { echo "make fuzz-ilbm needs clang++ (apt-get install clang)"; exit 1; }
+	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DKALIDO_FUZZ_ILBM=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target ilbm_fuzz
+	@mkdir -p $(FUZZ_DIR)/ilbm-corpus
+	@$(FUZZ_DIR)/tests/fuzz/ilbm/ilbm_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=1024 \
+		-max_len=65536 -artifact_prefix=tests/fuzz/ilbm/crashes/ $(FUZZ_DIR)/ilbm-corpus tests/fuzz/ilbm/seeds
+
+# The printing fuzz target; what it finds lands in tests/fuzz/print/crashes/,
+# replayed by `make test`.
+fuzz-print: deps
+	@command -v clang++ >/dev/null || { echo "make fuzz-print needs clang++ (apt-get install clang)"; exit 1; }
+	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DKALIDO_SANITIZE=ON -DKALIDO_FUZZ_PRINT=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target print_fuzz
+	@mkdir -p $(FUZZ_DIR)/print-corpus
+	@$(FUZZ_DIR)/tests/fuzz/print/print_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=20 \
+		-artifact_prefix=tests/fuzz/print/crashes/ $(FUZZ_DIR)/print-corpus tests/fuzz/print/seeds
 
 clean:
 	rm -rf build

@@ -1,10 +1,17 @@
 #include "brushes/bmrot.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "brushes/brxform.h"
 #include "brushes/bmxform.h"
 #include "graphics/gr.h"
 #include "graphics/rop.h"
+#include "objects/bmob.h"
+#include "objects/cursor.h"
+#include "paint/curbrush.h"
+#include "paint/modes.h"
+#include "paint/paintw.h"
 #include "paint/sym.h"
 
 namespace kalido {
@@ -13,6 +20,96 @@ namespace {
 
 // n x f for a whole number n and a 16.16 f.
 Fix16 Times(int16_t n, Fix16 f) { return lfmult(Fix16(n) << 16, f); }
+
+// The direction of the offset (dx, dy) as a sine and cosine, divided by the
+// whole-number length of a vector four times as long (which keeps short
+// offsets from losing too much); no offset at all points right. The length
+// is taken however far the pointer is, so that turning never scales the
+// brush on the widest screen either.
+void PointerDir(int16_t dx, int16_t dy, Fix16* s, Fix16* c) {
+    const int64_t a = 4 * int64_t(dx), b = 4 * int64_t(dy);
+    const uint64_t sq = uint64_t(a * a + b * b);
+    int64_t d = 0;
+    for (int64_t bit = int64_t(1) << 18; bit; bit >>= 1)
+        if (uint64_t((d + bit) * (d + bit)) <= sq) d += bit;
+    if (d == 0) {
+        *s = 0;
+        *c = 0x10000;
+        return;
+    }
+    *s = Fix16(b * 65536 / d);
+    *c = Fix16(a * 65536 / d);
+}
+
+// n x f rounded the way the outline's corners are: 1/16 added, then the
+// whole part.
+int16_t Corner(int16_t n, Fix16 f) { return int16_t((int32_t(n) * f + 0x1000) >> 16); }
+
+// --- rotation
+
+// The anchor is the bottom-left corner of the brush as shown.
+void beginrot() { bpl = Point{int16_t(pnts[0].x + curbr.image->x), pnts[0].y}; }
+
+void invrotb() { XorRotBox(pnts[0].x, pnts[0].y); }
+
+void endrot() {
+    if (curpen != -1) return;
+    Fix16 s, c;
+    PointerDir(int16_t(pnts[0].x - bpl.x), int16_t(pnts[0].y - bpl.y), &s, &c);
+    ZZZCursor();
+    const int16_t ok = BrFromBase([&](const Bitmap* base, Bitmap* to) { return BMRot(base, to, s, c); });
+    UnZZZCursor();
+    if (ok) {
+        FixBMOBHandle(&curbr);
+        return;
+    }
+    RestoreBrush();
+    BrNoMemory();
+    AbortIMode();
+}
+
+// --- shear
+
+void endShrob() {
+    SetPaintMode(savePntMode);
+    FixBMOBHandle(&curbr);
+}
+
+void killShear() {
+    SetPaintMode(savePntMode);
+    RestoreBrush();
+}
+
+// The lean is how far the pointer is right of the base brush's bottom-right
+// corner; the top row stays where the press found it.
+void shrtrack() {
+    const int16_t W = origbm.w, d = int16_t(pnts[0].x - W - bpl.x);
+    if (!BrFromBase([&](const Bitmap* base, Bitmap* to) { return BMShearX(base, to, W, d); })) {
+        ClearFB();
+        RestoreBrush();
+        endShrob();
+        BrNoMemory();
+        AbortIMode();
+        return;
+    }
+    obclr();
+    curbr.image->x = int16_t(-(W + std::max<int16_t>(d, 0)));
+    curbr.image->y = int16_t(bpl.y - pnts[0].y);
+    obmv();
+}
+
+// The start of a rotation or a shear: the brush afresh from the base brush,
+// its handle just past the bottom-right corner. 0, with the mode given up,
+// when that takes more memory than there is.
+int16_t StartPastCorner(int16_t kind) {
+    if (!SaveAndRestoreBrush(kind)) {
+        RevertIMode();
+        return 0;
+    }
+    curbr.image->x = int16_t(-curbr.image->w);
+    curbr.image->y = int16_t(-curbr.image->h);
+    return 1;
+}
 
 }  // namespace
 
@@ -94,6 +191,38 @@ int16_t BMShearX(const Bitmap* src, Bitmap* dst, int16_t width, int16_t d) {
         sum -= moves * H;
     }
     return 1;
+}
+
+void IMRotBrush(int16_t) {
+    if (!StartPastCorner(kXfRotate)) return;
+    IModeProcs(frobsh, frobmv, frobclr, beginrot, invrotb, NOOP, invrotb, endrot);
+    killMode = RestoreBrush;
+}
+
+void IMShrBrush(int16_t) {
+    if (!StartPastCorner(kXfShear)) return;
+    killMode = killShear;
+    savePntMode = paintMode;
+    SetPaintMode(0);
+    IModeProcs(obmv, obmv, obclr, beginstr, obmv, shrtrack, obclr, endShrob);
+}
+
+void XorRotB1(int16_t x, int16_t y, int16_t w, int16_t h) {
+    Fix16 s, c;
+    PointerDir(int16_t(x - bpl.x), int16_t(y - bpl.y), &s, &c);
+    const Point p0 = bpl;
+    const Point p1{int16_t(p0.x + Corner(w, c)), int16_t(p0.y + Corner(w, s))};
+    const int16_t ux = Corner(h, s), uy = Corner(int16_t(-h), c);
+    const Point p2{int16_t(p1.x + ux), int16_t(p1.y + uy)};
+    const Point p3{int16_t(p0.x + ux), int16_t(p0.y + uy)};
+    XorLine(p0.x, p0.y, p1.x, p1.y);
+    XorLine(p1.x, p1.y, p2.x, p2.y);
+    XorLine(p2.x, p2.y, p3.x, p3.y);
+    XorLine(p3.x, p3.y, p0.x, p0.y);
+}
+
+void XorRotBox(int16_t x, int16_t y) {
+    if (BrushDefined()) XorRotB1(x, y, curbr.image->w, curbr.image->h);
 }
 
 }  // namespace kalido

@@ -1,6 +1,7 @@
-// Rotation by any angle and horizontal shear of brush bitmaps. Both build
-// the result in the destination and never touch the source, so when memory
-// is short they return 0 with the source as it was.
+// Rotation by any angle and horizontal shear: of brush bitmaps, and of the
+// custom brush with the mouse. Both bitmap operations build the result in
+// the destination and never touch the source, so when memory is short they
+// return 0 with the source as it was.
 #pragma once
 
 #include <cstdint>
@@ -18,5 +19,17 @@ int16_t BMRot(const Bitmap* src, Bitmap* dst, Fix16 s, Fix16 c);
 // pixels of every row copied: the top row stays, the bottom row moves by
 // about d. 1/0.
 int16_t BMShearX(const Bitmap* src, Bitmap* dst, int16_t width, int16_t d);
+
+// The rotation mode's set-up: the brush stands on its bottom edge, which
+// turns about its left end towards the pointer; the release turns the brush.
+void IMRotBrush(int16_t);
+// The shear mode's set-up: the top row stays, the bottom row follows the
+// pointer across.
+void IMShrBrush(int16_t);
+// Inverts the outline of a w x h box standing on the line from the anchor
+// bpl towards (x, y); drawn twice it is gone.
+void XorRotB1(int16_t x, int16_t y, int16_t w, int16_t h);
+// The same for the brush's own size.
+void XorRotBox(int16_t x, int16_t y);
 
 }  // namespace kalido

@@ -1,13 +1,35 @@
-// The spare page: a second picture that can be swapped with the current one.
+// The spare page: a second picture beside the one being painted, made the
+// first time it is needed. Swapping exchanges the two pictures together with
+// what belongs to each (transparent colour, unsaved-changes flag, where the
+// views were scrolled); brushes, palette and tools stay as they are.
 #pragma once
+
+#include <cstdint>
+
+#include "graphics/bitmap.h"
+#include "graphics/box.h"
 
 namespace kalido {
 
-// Exchanges the picture with the spare page.
-// TODO: the spare page is still to come: does nothing yet.
+extern Bitmap sparebm;       // shaped like the hidden picture, so the two records exchange whole
+extern int16_t spareThere;   // a spare page exists
+extern int16_t spareXPCol;   // its transparent colour
+extern int16_t spareDirty;   // it has unsaved changes
+extern Point spareMainPos;   // the main view's scroll that goes with it
+extern Point spareMagPos;    // the magnifier's
+
+// Makes sure a spare page exists (cleared to the transparent colour when
+// new); 1, or 0 after telling the user there is no memory for it.
+int16_t MakeSpare();
+// Exchanges the picture with the spare page (made first if need be) and
+// shows it.
 void SwapSpare();
-// Releases the spare page's memory.
-// TODO: the spare page is still to come: there is nothing to free yet.
+// The picture copied onto the spare page; what is shown does not change.
+void CopyToSpare();
+// After the user confirms, the picture is thrown away and the spare page
+// becomes the picture; there is no spare page afterwards.
+void DeletePage();
+// Releases the spare page, if there is one.
 void FreeSpare();
 
 }  // namespace kalido

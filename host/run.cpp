@@ -13,6 +13,7 @@
 
 #include "host/headless/headless_host.h"
 #include "host/headless/script.h"
+#include "host/pages.h"
 #include "host/sdl/sdl_host.h"
 
 namespace host {
@@ -30,11 +31,15 @@ const char kHelp[] =
     "  --fullscreen            start in full screen (F11 or Alt+Enter toggles)\n"
     "  --phosphor COLOUR       Hercules monitor: white, amber or green\n"
     "  --lpt1 FILE, --lpt2 FILE  printer output (default LPT1.PRN, LPT2.PRN in the root)\n"
+    "  --lpt1-png PREFIX       also print on paper: each sheet as PREFIX-001.png, ... (and --lpt2-png)\n"
+    "  --lpt1-fault FAULT[@N]  the printer is off, out of paper, fails or times out (off, paper,\n"
+    "                          error, timeout), after N more bytes if given (and --lpt2-fault)\n"
     "  --no-mouse              no mouse driver resident\n"
     "  --no-gameport           no game port at 0x201\n"
     "  --gameport FEED         what drives the game port: auto, mouse or stick\n"
     "  --tecmar-seg HEX        segment of the 16-colour board's 128 KB: A000, or C000-D000\n"
     "                          (default A000; C000 when kalido is given /u)\n"
+    "  --disk-full             drive C: has no room left: every write to a file comes up short\n"
     "  --env NAME=VALUE        a DOS environment string (repeatable; QZLPT is passed on)\n"
     "  --keyjoy                with /j, the keys around K move the pointer (sets KALKEYJOY=1)\n"
     "  --help-host             this text\n"
@@ -54,6 +59,26 @@ std::string ProgramName(const char* argv0) {
     if (!argv0 || !*argv0) return "kalido";
     const char* slash = std::strrchr(argv0, '/');
     return slash ? slash + 1 : argv0;
+}
+
+bool ParseFault(const std::string& text, PrinterOptions& lpt) {
+    const size_t at = text.find('@');
+    const std::string kind = text.substr(0, at);
+    long after = 0;
+    if (at != std::string::npos && !ParseLong(text.substr(at + 1), 10, 0, 0x7FFFFFFF, after)) return false;
+    if (kind == "off") {
+        lpt.fault = platform::PrinterFault::NotSelected;
+    } else if (kind == "paper") {
+        lpt.fault = platform::PrinterFault::OutOfPaper;
+    } else if (kind == "error") {
+        lpt.fault = platform::PrinterFault::IoError;
+    } else if (kind == "timeout") {
+        lpt.fault = platform::PrinterFault::Timeout;
+    } else {
+        return false;
+    }
+    lpt.fault_after = uint64_t(after);
+    return true;
 }
 
 void SetEnv(platform::Config& config, const std::string& name, const std::string& value) {
@@ -179,6 +204,15 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::vector<c
             if (!take()) return false;
             if (value.empty()) return bad("expected a file name");
             config.lpt_path[name == "--lpt1" ? 0 : 1] = value;
+        } else if (name == "--lpt1-png" || name == "--lpt2-png") {
+            if (!take()) return false;
+            if (!PageFolderExists(value)) return bad("expected a prefix in an existing folder");
+            options.lpt[name == "--lpt1-png" ? 0 : 1].png_prefix = value;
+        } else if (name == "--lpt1-fault" || name == "--lpt2-fault") {
+            if (!take()) return false;
+            if (!ParseFault(value, options.lpt[name == "--lpt1-fault" ? 0 : 1])) {
+                return bad("expected off, paper, error or timeout, with @BYTES if it comes later");
+            }
         } else if (name == "--no-mouse") {
             if (!flag()) return false;
             config.mouse_driver = false;
@@ -208,6 +242,9 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::vector<c
             }
             config.tecmar_seg = uint16_t(n);
             options.tecmar_seg_given = true;
+        } else if (name == "--disk-full") {
+            if (!flag()) return false;
+            config.disk_room = 0;
         } else if (name == "--env") {
             if (!take()) return false;
             const size_t at = value.find('=');
@@ -283,13 +320,24 @@ int RunHosted(int argc, char** argv, ProgramEntry entry, MachineFit fit) {
     }
 
     int status = 0;
+    std::unique_ptr<PageFiles> pages[2];
     try {
         platform::Machine machine(options.config, host.get());
+        for (int port = 0; port < 2; ++port) {
+            const PrinterOptions& lpt = options.lpt[port];
+            if (lpt.fault != platform::PrinterFault::None) machine.printers().SetFault(port, lpt.fault, lpt.fault_after);
+            if (lpt.png_prefix.empty()) continue;
+            pages[port] = std::make_unique<PageFiles>(lpt.png_prefix, port == 0 ? "lpt1" : "lpt2", name);
+            PageFiles* files = pages[port].get();
+            machine.printers().RenderPages(port, [files](const platform::PrintedPage& p) { files->Write(p); });
+        }
         try {
             status = entry(int(program_args.size()) - 1, program_args.data());
         } catch (const platform::RunEnd& end) {
             status = end.status;
         }
+        // The sheet still in a printer comes out with whatever is on it.
+        machine.printers().FinishPages();
         if (headless) status = headless->Finish(status);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", name.c_str(), e.what());

@@ -7,11 +7,19 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/printer.h"
 #include "platform/render.h"
 
 namespace host {
 
 using ProgramEntry = int (*)(int argc, char** argv);
+
+// What the host makes of one printer: its sheets as images, a fault.
+struct PrinterOptions {
+    std::string png_prefix;  // sheets as PNG files PREFIX-001.png, ...; empty = none
+    platform::PrinterFault fault = platform::PrinterFault::None;
+    uint64_t fault_after = 0;  // bytes printed before the fault
+};
 
 // What the options starting with "--" ask of the host.
 struct HostOptions {
@@ -24,6 +32,7 @@ struct HostOptions {
     bool help = false;
     bool tecmar_seg_given = false;  // --tecmar-seg chose where the board sits
     platform::Config config;
+    PrinterOptions lpt[2];
 };
 
 // What a program's own options say about the machine it needs (where a board
@@ -35,7 +44,8 @@ using MachineFit = void (*)(const std::vector<char*>& program_args, HostOptions&
 // arguments stay, in order, in `program_args`). QZLPT of the host's
 // environment is passed on unless an --env option names it. Returns false
 // with a one-line reason in `error` for an unknown option, a missing or bad
-// value, a --root that is no directory or --script without --headless.
+// value, a --root that is no directory, a --lpt1-png or --lpt2-png whose
+// folder does not exist or --script without --headless.
 bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::vector<char*>& program_args,
                       std::string& error);
 

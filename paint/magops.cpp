@@ -106,6 +106,15 @@ void FillBySpans(Outline outline) {
     spanMin = spanMax = 0;
 }
 
+// The vertical radius of a circle's box. The smallest circles are true
+// pixel circles, taller than XtoY makes them on the 640 x 200 screens: a
+// box that missed their top and bottom rows would leave them out of the
+// magnifier and out of undo.
+int16_t CircleBoxRY(int16_t r) {
+    constexpr int16_t kPixelCircles = 4;  // radii below this ignore the aspect
+    return r < kPixelCircles && r > XtoY(r) ? r : XtoY(r);
+}
+
 void symPolyProc() { mDoPoly(symPolyPts, symPolyN, symPolyFill); }
 
 // A new path that walk(proc) draws, and the point procedure to draw it
@@ -308,12 +317,12 @@ void mCircle(int16_t xc, int16_t yc, int16_t r) {
     }
     StartTraj();
     CircleWith(int16_t(xc + xorg), int16_t(yc + yorg), r, splatFunc);
-    OvalUpdt(xc, yc, r, XtoY(r));
+    OvalUpdt(xc, yc, r, CircleBoxRY(r));
 }
 
 void mFillCircle(int16_t xc, int16_t yc, int16_t r) {
     Box b;
-    OvalBox(&b, xc, yc, r, XtoY(r));
+    OvalBox(&b, xc, yc, r, CircleBoxRY(r));
     VSetGradBox(&b);
     FillBySpans([&] { CircleWith(int16_t(xc + xorg), int16_t(yc + yorg), r, spanAdd); });
     UpdtScreen(&b);

@@ -1,5 +1,7 @@
 #include "paint/modes.h"
 
+#include "brushes/bend.h"
+#include "brushes/bmrot.h"
 #include "brushes/brxform.h"
 #include "graphics/cgraph.h"
 #include "graphics/gr.h"
@@ -27,10 +29,6 @@
 namespace kalido {
 
 namespace {
-
-// TODO: the brush rotation, shear and bend modes name their set-ups here
-// once they exist; until then entering them leaves every slot empty.
-void NotYet(int16_t) {}
 
 constexpr uint16_t PERM = IM_PERM, NOGRID = IM_NOGRID, FILLED = IM_FILLED, OWNDO = IM_OWNDO,
                    SYMUP = IM_SYMUP, SYMDN = IM_SYMDN, TEMP = IM_TEMP, NOPERM = IM_NOPERM,
@@ -61,8 +59,8 @@ const IModeDesc imodes[kNumModes] = {
     {FILLED | OWNDO | NOPERM, 1, 0, 1, NONE, IMSymCent},
     {NOGRID | FILLED | OWNDO | NOPERM, 6, 0, 1, NONE, IMReadPix},
     {OWNDO | NOPERM, 5, 0, 1, NONE, IMStrBrush},
-    {NOGRID | OWNDO | NOPERM, 1, 0, 1, NONE, NotYet},
-    {OWNDO | NOPERM, 1, 0, 1, NONE, NotYet},
+    {NOGRID | OWNDO | NOPERM, 1, 0, 1, NONE, IMRotBrush},
+    {OWNDO | NOPERM, 1, 0, 1, NONE, IMShrBrush},
     {NOGRID | OWNDO | NOPERM | KEEPRIGHT, 5, 0, 1, NONE, IMSizePen},
     {SYMUP | SYMDN, 1, 13, 6, 25, IMPoly},
     {SYMUP | SYMDN | TEMP | COMPLETE, 1, 13, 6, 25, IMPoly2},
@@ -70,8 +68,8 @@ const IModeDesc imodes[kNumModes] = {
     {FILLED | SYMUP | SYMDN | TEMP | COMPLETE, 1, 14, 6, 27, IMFPoly2},
     {PERM | NOGRID | SYMUP | EVERY | LIVE, 1, 6, 1, NONE, IMAirBrush},
     {FILLED | OWNDO | NOPERM, 1, 0, 1, NONE, IMGetFPat},
-    {NOGRID | OWNDO | NOPERM, 1, 0, 1, NONE, NotYet},
-    {NOGRID | OWNDO | NOPERM, 1, 0, 1, NONE, NotYet},
+    {NOGRID | OWNDO | NOPERM, 1, 0, 1, NONE, IMHBendBrush},
+    {NOGRID | OWNDO | NOPERM, 1, 0, 1, NONE, IMVBendBrush},
     {TEMP, 1, 11, 3, NONE, IMOval2},
     {OWNDO | NOPERM, 1, 23, 1, 34, IMFPoly},
     {SYMUP | SYMDN | TEMP | COMPLETE, 1, 23, 6, 34, IMFPoly2},
@@ -627,20 +625,205 @@ void IMReadPix(int16_t) { SimpleOps(ReadPixel); }
 
 void IMGetFPat(int16_t) {}
 
-void IMRect(int16_t) {}
+// --- rectangles, circles and rotatable ovals
 
-void IMFRect(int16_t) {}
+int16_t shapeFilled = 0;
+int16_t ovalOn = 0;
+int16_t ePhase = 0;
+int16_t aAxis = 0, bAxis = 0;
+Fix16 ecos = 0x10000, esin = 0;
+Fix16 cosPhi = 0x10000, sinPhi = 0;
+Point ovPts[3];
 
-void IMCirc(int16_t) {}
+namespace {
 
-void IMFCirc(int16_t) {}
+constexpr Fix16 kOne = 0x10000;
+constexpr uint8_t kOvalMode = 10, kOvalTurnMode = 32;
+constexpr int16_t kFilledOvalAction = 12;
 
-void IMOval(int16_t) {}
+Point bp;  // the oval's centre, 640 x 400 measure
+
+// The low 32 bits of v times the 16.16 fraction f, as the 16-bit machine
+// kept them.
+uint32_t Prod(int16_t v, Fix16 f) { return uint32_t(int32_t(v)) * uint32_t(f); }
+// The upper word of a 16.16 product, rounded half up.
+int16_t Round16(uint32_t p) { return int16_t(uint16_t((p + 0x8000u) >> 16)); }
+
+// floor(sqrt(a^2 + b^2)) without the 2047 ceiling of distance(): a pointer
+// far from the oval's centre must still give a direction of length 1.
+int32_t Length(int32_t a, int32_t b) {
+    const uint64_t s = uint64_t(int64_t(a) * a) + uint64_t(int64_t(b) * b);
+    uint64_t r = 0;
+    for (uint64_t bit = uint64_t(1) << 20; bit; bit >>= 1) {
+        if ((r + bit) * (r + bit) <= s) r += bit;
+    }
+    return int32_t(r);
+}
+
+}  // namespace
+
+void IMRect(int16_t) {
+    shapeFilled = 0;
+    RectTypeOps(frbox, rectDo);
+}
+
+void IMFRect(int16_t) {
+    shapeFilled = 1;
+    IModeProcs(NOOP, NOOP, NOOP, NOOP, frect, NOOP, EraseTempChg, rectDo);
+    PlugXH();
+}
+
+void IMCirc(int16_t) { CircTypeOps(circ, EraseTempChg, circ); }
+
+void IMFCirc(int16_t) {
+    doit = fcirc;
+    IModeProcs(NOOP, NOOP, NOOP, NOOP, fcirc, NOOP, EraseTempChg, PaintSym);
+    PlugXH();
+}
+
+void IMOval(int16_t) {
+    ePhase = 0;
+    esin = 0;
+    ecos = kOne;
+    ovalOn = 1;
+    IModeProcs(obmv, obmv, obclr, markCenter, dRotOval, NOOP, crvClear, NOOP);
+    PlugXH();
+    if (shapeFilled) {
+        CPChgAct(kFilledOvalAction);
+        IModeUpFB(NOOP, NOOP, NOOP);
+        curIMFlags |= IM_FILLED;
+    }
+}
 
 void IMFOval(int16_t) {}
 
-void IMOval2(int16_t) {}
+void IMOval2(int16_t) {
+    IModeProcs(dRotOval, NOOP, crvClear, goToAnglePhase, dRotOval, NOOP, crvClear, ovalDo);
+    if (shapeFilled) CPChgAct(kFilledOvalAction);
+}
 
-void StartOval(int16_t) { NewIMode(10); }
+void StartOval(int16_t filled) {
+    shapeFilled = filled;
+    if (ovalOn && curIMode == kOvalTurnMode) {
+        ePhase = !ePhase;
+        NewIMode(kOvalTurnMode);
+    } else {
+        NewIMode(kOvalMode);
+    }
+}
+
+void ConstBoxFromSM(Box* box) { BoxFromSM(box); }
+
+void BoxFromSM(Box* box) { BoxTwoPts(box, pnts[2], pnts[0]); }
+
+void frbox() {
+    Box b;
+    ConstBoxFromSM(&b);
+    mOBFrame(&b);
+}
+
+void frect() {
+    Box b;
+    ConstBoxFromSM(&b);
+    mRect(&b);
+    FillCycPaint();
+}
+
+void rectDo() {
+    UpdtON();
+    if (symON) {
+        Box b;
+        ConstBoxFromSM(&b);
+        const int16_t x1 = int16_t(b.x + b.w - 1), y1 = int16_t(b.y + b.h - 1);
+        Point corners[4] = {{b.x, b.y}, {x1, b.y}, {x1, y1}, {b.x, y1}};
+        mSymPoly(corners, 4, shapeFilled);
+    } else if (shapeFilled) {
+        frect();
+    } else {
+        frbox();
+    }
+}
+
+void circ() { mCircle(pnts[2].x, pnts[2].y, RadSM()); }
+
+void fcirc() {
+    if (Painting || !fastFB) {
+        mFillCircle(pnts[2].x, pnts[2].y, RadSM());
+    } else {
+        circ();
+    }
+}
+
+void markCenter() { bp = Point{VmX(pnts[2].x), VmY(pnts[2].y)}; }
+
+void dRotOval() {
+    const int16_t dx = int16_t(VmX(pnts[0].x) - bp.x), dy = int16_t(VmY(pnts[0].y) - bp.y);
+    if (ePhase == 0) {
+        // The pointer in the oval's own frame sets the axes.
+        aAxis = Round16(Prod(dx, ecos) + Prod(dy, esin));
+        bAxis = Round16(Prod(dy, ecos) - Prod(dx, esin));
+        SinCos(aAxis, bAxis, &sinPhi, &cosPhi);
+    } else {
+        // Turned so that the point that was under the pointer when the size
+        // was set stays in the pointer's direction.
+        Fix16 s, c;
+        SinCos(dx, dy, &s, &c);
+        esin = lfmult(s, cosPhi) - lfmult(c, sinPhi);
+        ecos = lfmult(c, cosPhi) + lfmult(s, sinPhi);
+    }
+    DrRotEllipse();
+}
+
+void goToAnglePhase() { ePhase = 1; }
+
+void rotovpts() {
+    ovPts[0] = bp;
+    ovPts[1] = Point{int16_t(bp.x + Round16(Prod(aAxis, ecos))), int16_t(bp.y + Round16(Prod(aAxis, esin)))};
+    ovPts[2] = Point{int16_t(bp.x - Round16(Prod(bAxis, esin))), int16_t(bp.y + Round16(Prod(bAxis, ecos)))};
+    VtoP(ovPts, 3);
+}
+
+void DrRotEllipse() {
+    rotovpts();
+    drawREll();
+}
+
+void SinCos(int16_t a, int16_t b, Fix16* s, Fix16* c) {
+    // Four times the vector, for a more precise length.
+    const int32_t a4 = 4 * int32_t(a), b4 = 4 * int32_t(b);
+    const int32_t d = Length(a4, b4);
+    if (d == 0) {
+        *s = 0;
+        *c = kOne;
+        return;
+    }
+    *s = Fix16(int64_t(b4) * 65536 / d);
+    *c = Fix16(int64_t(a4) * 65536 / d);
+}
+
+void VtoP(Point* pts, int16_t n) {
+    for (int16_t i = 0; i < n; ++i) pts[i] = Point{PmX(pts[i].x), PmY(pts[i].y)};
+}
+
+void drawREll() {
+    if (shapeFilled && (!fastFB || Painting)) {
+        mFillRotEllps(ovPts);
+    } else {
+        mREllps(ovPts);
+    }
+}
+
+void ovalDo() {
+    UpdtON();
+    rotovpts();
+    if (symON) {
+        SymDo(3, ovPts, drawREll);
+    } else {
+        drawREll();
+    }
+    FillCycPaint();
+    ovalOn = 0;
+    ePhase = 0;
+}
 
 }  // namespace kalido

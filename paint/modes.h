@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "graphics/box.h"
+#include "paint/sym.h"
 
 namespace kalido {
 
@@ -159,15 +160,50 @@ void IMCurve2(int16_t);   // bending it
 void IMFill(int16_t);     // flood fill
 void IMReadPix(int16_t);  // colour pick
 void IMGetFPat(int16_t);  // does nothing
-// TODO: the rectangle, circle and oval tools are still to come; until then
-// their set-ups leave every slot empty and the oval icon enters mode 10.
+
+// --- rectangles, circles and rotatable ovals
+extern int16_t shapeFilled;  // the rectangle or oval being drawn is filled
+extern int16_t ovalOn;       // an oval gesture is under way
+extern int16_t ePhase;       // 0 while the pointer sets the oval's size, 1 its angle
+extern int16_t aAxis, bAxis; // the oval's semi-axes, 640 x 400 measure
+extern Fix16 ecos, esin;     // its rotation
+// The pointer's direction in the oval's own frame when the size was last set.
+extern Fix16 cosPhi, sinPhi;
+// The oval in picture coordinates: centre, end of the first semi-axis, end
+// of the second (a pair of conjugate radii).
+extern Point ovPts[3];
+
 void IMRect(int16_t);
 void IMFRect(int16_t);
 void IMCirc(int16_t);
 void IMFCirc(int16_t);
-void IMOval(int16_t);
-void IMFOval(int16_t);
-void IMOval2(int16_t);
+void IMOval(int16_t);   // the oval's size from its centre
+void IMFOval(int16_t);  // does nothing: the filled oval is mode 10 filled
+void IMOval2(int16_t);  // resizing with the button up, turning with it held
+// The oval icons: mode 10, outlined (0) or filled (1); chosen again while
+// an oval waits in mode 32, it switches between resizing and turning.
 void StartOval(int16_t filled);
+// The box from the press point to the current point, both included.
+void ConstBoxFromSM(Box* box);
+void BoxFromSM(Box* box);
+void frbox();   // the dragged box's outline, stamped with the brush
+void frect();   // the dragged box filled with the fill type
+void rectDo();  // the release: the rectangle, or its symmetric copies
+void circ();    // circle from the press point out to the pointer
+void fcirc();   // the same filled (an outline while fast feedback drags)
+void markCenter();
+// The oval following the pointer: its size, or its angle.
+void dRotOval();
+void goToAnglePhase();
+// ovPts from the centre, the axes and the rotation.
+void rotovpts();
+void DrRotEllipse();
+// Sine and cosine of the direction of (a, b), 16.16; 0 and 1.0 for (0, 0).
+void SinCos(int16_t a, int16_t b, Fix16* s, Fix16* c);
+// Points of the 640 x 400 measure to picture coordinates, in place.
+void VtoP(Point* pts, int16_t n);
+// The oval of ovPts, filled or outlined.
+void drawREll();
+void ovalDo();  // the release of the oval: painted, the gesture ends
 
 }  // namespace kalido

@@ -113,7 +113,9 @@ void SymSetOrg(int16_t x, int16_t y) {
 }
 
 void SymDo(int16_t n, Point* pts, SymProc proc) {
-    constexpr int16_t kMaxPts = 100;
+    // As many points as the filled-polygon tool can record: a symmetric copy
+    // whose later corners stayed put would come out distorted.
+    constexpr int16_t kMaxPts = 512;
     n = std::clamp<int16_t>(n, 0, kMaxPts);
     Point keep[kMaxPts];
     int32_t vx[kMaxPts], vy[kMaxPts];

@@ -57,7 +57,7 @@ void SymSetNMir(int16_t n, int16_t mir);
 void SymSet(int16_t n, int16_t mir, int16_t cx, int16_t cy);
 // The centre in the 640 x 400 measure.
 void SymSetOrg(int16_t x, int16_t y);
-// Calls proc once per symmetric copy with the first n (at most 100) points
+// Calls proc once per symmetric copy with the first n (at most 512) points
 // of pts transformed in place; the points are put back afterwards. Stops
 // early when the user aborts.
 using SymProc = void (*)();

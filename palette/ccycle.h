@@ -16,6 +16,8 @@ struct ColorRange {
     uint8_t high = 0;    // last colour; low = high is an empty range
 };
 static_assert(sizeof(ColorRange) == 8, "the chunk body is eight bytes");
+// The bits of active.
+constexpr int16_t kRangeCycles = 1, kRangeReverse = 2;
 
 extern ColorRange cycles[4];
 // Data-segment offset of the multi-cycle table (256 bytes), or 0.
@@ -44,14 +46,31 @@ void EndCycPaint();
 void BldCycTable();
 void FreeCycTable();
 
-// Called on every timer tick: steps the palette while cycling runs.
-// TODO: cycling is still to come; returns at once.
-void CycleIntr();
-// Colour cycling on and off (Tab).
-// TODO: cycling is still to come: does nothing yet.
+// --- colour cycling (Tandy mode): the timer rotates a working copy of the
+// palette within each enabled range and loads it into the registers
+extern int16_t cycling;     // cycling runs
+extern int16_t cycWas;      // ResumeCCyc starts cycling again
+extern int16_t cycPaused;   // paused for a load or a page swap
+extern uint8_t cycols[16];  // the rotated copy of palette the registers show
+extern int16_t cycStepped;  // a range stepped during the current tick
+extern int16_t cur_cycle_no;  // the range the palette editor edits
+
+// Cycling on, from the palette as it is now.
+void StartCCyc();
+// Cycling off; the registers show the unrotated palette again.
+void StopCCyc();
+// Cycling on or off (Tab); while paused, only what the resume will do.
 void TogColCyc();
-// Stops colour cycling for good.
-// TODO: cycling is still to come: does nothing yet.
+// Stops cycling, remembering whether ResumeCCyc starts it again.
+void PauseCCyc();
+void ResumeCCyc();
+// Stops cycling for good, also a paused one.
 void KillCCyc();
+// Every range enabled.
+void CyclesOn();
+// Once a timer tick: every enabled range adds its rate to its phase and
+// steps one place each time the phase passes 0x3FFF; the registers are
+// loaded when any range stepped. Nothing while cycling is off.
+void CycleIntr();
 
 }  // namespace kalido

@@ -119,7 +119,8 @@ void PutFar(uint8_t* p, FarAddr a) {
 
 }  // namespace
 
-Dos::Dos(Machine& m) : m_(m), arena_(m.memory()), drive_c_(m.config().root_dir) {
+Dos::Dos(Machine& m)
+    : m_(m), arena_(m.memory()), drive_c_(m.config().root_dir), disk_room_(m.config().disk_room) {
     handles_[0].kind = HandleKind::Stdin;
     handles_[1].kind = HandleKind::Stdout;
     handles_[2].kind = HandleKind::Stderr;
@@ -393,7 +394,8 @@ void Dos::DiskFree(Regs& r) {
         return;
     }
     const uint64_t cluster = uint64_t(kClusterSectors) * kSectorBytes;
-    const uint64_t free_clusters = uint64_t(vfs.f_bavail) * vfs.f_frsize / cluster;
+    uint64_t free_clusters = uint64_t(vfs.f_bavail) * vfs.f_frsize / cluster;
+    if (disk_room_ >= 0) free_clusters = std::min(free_clusters, uint64_t(disk_room_) / cluster);
     const uint64_t total_clusters = uint64_t(vfs.f_blocks) * vfs.f_frsize / cluster;
     r.ax = kClusterSectors;
     r.bx = uint16_t(std::min<uint64_t>(free_clusters, 0xFFFF));
@@ -577,9 +579,19 @@ void Dos::Write(Regs& r) {
         r.ax = 0;
         return;
     }
+    // A disk with little room left takes what fits and no more.
+    uint32_t fits = want;
+    uint64_t size = 0;
+    if (disk_room_ >= 0) {
+        struct stat st {};
+        if (fstat(f->fd, &st) != 0) return SetError(r, HostError(errno, true));
+        size = uint64_t(st.st_size);
+        const uint64_t end = size + uint64_t(disk_room_);
+        fits = uint32_t(std::min<uint64_t>(want, f->pos < end ? end - f->pos : 0));
+    }
     uint32_t put = 0;
-    while (put < want && f->pos <= kMaxFilePos) {
-        const ssize_t n = pwrite(f->fd, src + put, want - put, off_t(f->pos) + put);
+    while (put < fits && f->pos <= kMaxFilePos) {
+        const ssize_t n = pwrite(f->fd, src + put, fits - put, off_t(f->pos) + put);
         if (n < 0) {
             if (errno == EINTR) continue;
             if (errno == ENOSPC || errno == EFBIG) break;  // disk full: a short write
@@ -587,6 +599,7 @@ void Dos::Write(Regs& r) {
         }
         put += uint32_t(n);
     }
+    if (disk_room_ >= 0 && f->pos + put > size) disk_room_ -= int64_t(f->pos + put - size);
     f->pos += put;
     f->written = true;
     r.ax = uint16_t(put);

@@ -119,6 +119,7 @@ private:
     std::array<OpenFile, 20> handles_{};
     std::map<uint32_t, std::vector<Found>> searches_;  // snapshots by id
     uint32_t next_search_ = 1;
+    int64_t disk_room_ = -1;  // what the configuration leaves of drive C:; -1 = no limit of ours
 };
 
 }  // namespace platform

@@ -182,6 +182,7 @@ struct Config {
     GamePortFeed game_port_feed = GamePortFeed::Auto;
     uint16_t tecmar_seg = 0xA000;      // where the 16-colour board's memory is decoded
     std::vector<std::pair<std::string, std::string>> environment;  // DOS environment strings
+    int64_t disk_room = -1;            // bytes drive C: still takes (-1: the host disk's); writes beyond come up short
 };
 
 // Thrown through the program when the run must end at once: the host's

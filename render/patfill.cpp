@@ -54,24 +54,41 @@ void BrushSpan(int16_t x, int16_t y, int16_t xr) {
     }
 }
 
-void BoxGradient(int16_t x, int16_t y, int16_t xr) {
+// Columns x ... xr of row y, each in the colour colourAt gives it, asked
+// for column by column in order (the dither draws a random number each
+// time); runs of one colour go out as one span, word by word, which writes
+// what pixel after pixel would in every write mode.
+template <typename ColourAt>
+void GradientRow(int16_t x, int16_t y, int16_t xr, ColourAt colourAt) {
     const int16_t col = curcol;
-    const bool up = cycInc == 1;
-    for (int16_t i = x; i <= xr; ++i) {
-        int32_t v;
-        if (fillType == 4) {
-            v = gradYStep * (up ? y - gradBox.y : gradBottom - y) + lfcurlow;
-        } else {
-            v = gradXStep * (up ? i - gradBox.x : gradRight - i) + lfcurlow;
-        }
-        SetColor(GradColor(v));
-        DefWritePix(i, y);
+    int16_t start = x;
+    int16_t c = colourAt(x);
+    for (int16_t i = int16_t(x + 1); i <= xr; ++i) {
+        const int16_t next = colourAt(i);
+        if (next == c) continue;
+        SetColor(c);
+        DefHLine(start, y, int16_t(i - start));
+        start = i;
+        c = next;
     }
+    SetColor(c);
+    DefHLine(start, y, int16_t(xr - start + 1));
     SetColor(col);
 }
 
+void BoxGradient(int16_t x, int16_t y, int16_t xr) {
+    const bool up = cycInc == 1;
+    if (fillType == 4) {
+        const int32_t v = gradYStep * (up ? y - gradBox.y : gradBottom - y) + lfcurlow;
+        GradientRow(x, y, xr, [v](int16_t) { return GradColor(v); });
+    } else {
+        GradientRow(x, y, xr, [up](int16_t i) {
+            return GradColor(gradXStep * (up ? i - gradBox.x : gradRight - i) + lfcurlow);
+        });
+    }
+}
+
 void SpanGradient(int16_t x, int16_t y, int16_t xr) {
-    const int16_t col = curcol;
     const int32_t n = curhigh - curlow + 1;
     int32_t step = (n << 16) / (int32_t(spanR - spanL + 1) + 1);
     int32_t v;
@@ -82,12 +99,11 @@ void SpanGradient(int16_t x, int16_t y, int16_t xr) {
         step = -step;
     }
     v += step * (x - spanL);
-    for (int16_t i = x; i <= xr; ++i) {
-        SetColor(GradColor(v));
-        DefWritePix(i, y);
+    GradientRow(x, y, xr, [&v, step](int16_t) {
+        const int16_t c = GradColor(v);
         v += step;
-    }
-    SetColor(col);
+        return c;
+    });
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 # to run and stops.
 set -eu
 
-PKGS="cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth"
+PKGS="cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth netpbm clang libclang-rt-14-dev"
 
 missing=""
 for p in $PKGS; do

@@ -98,6 +98,17 @@ int16_t DELDOS(const char* name) {
     return res < 0 ? res : 0;
 }
 
+int16_t RENAMEDOS(const char* from, const char* to) {
+    NearName old_name(from), new_name(to);
+    if (!old_name.off() || !new_name.off()) return int16_t(-kNoMemory);
+    platform::Regs r = DosRegs(0x56);
+    r.dx = old_name.off();
+    r.es = platform::DataSeg();
+    r.di = new_name.off();
+    platform::Int86(0x21, r);
+    return r.cflag ? int16_t(-int16_t(r.ax)) : 0;
+}
+
 int32_t READDOS(int16_t handle, uint16_t seg, uint16_t off, uint16_t n) {
     return Transfer(0x3F, handle, seg, off, n);
 }

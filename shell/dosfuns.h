@@ -25,6 +25,8 @@ int16_t OPENDOS(const char* name, int16_t mode);  // mode 0 read, 1 write, 2 bot
 int16_t CREATDOS(const char* name);               // create or truncate; handle
 int16_t CLOSEDOS(int16_t handle);                 // non-negative on success
 int16_t DELDOS(const char* name);                 // non-negative on success
+// Renames (or moves within its drive) a file; DOS refuses when `to` exists.
+int16_t RENAMEDOS(const char* from, const char* to);  // non-negative on success
 // Up to n bytes into seg:off; the count read (0 at the end of the file).
 int32_t READDOS(int16_t handle, uint16_t seg, uint16_t off, uint16_t n);
 // n bytes from seg:off; the count written (short when the disk is full).

@@ -57,6 +57,35 @@ inline Grid Random(Rng& rng, int w, int h, int colours) {
     return g;
 }
 
+// Takes DOS memory until the largest block left is `paras` paragraphs; the
+// blocks taken, for GiveBackDos.
+inline std::vector<uint16_t> LeaveDos(uint16_t paras) {
+    std::vector<uint16_t> taken;
+    for (uint16_t n = MEMAVAIL(); n; n = MEMAVAIL()) {
+        const uint16_t seg = ALLOCDOS(n);
+        if (!seg) break;
+        taken.push_back(seg);
+    }
+    if (taken.empty()) return taken;
+    const uint16_t first = taken.front();
+    // The size of the first (largest) block, from its memory control block.
+    const uint16_t size = platform::PeekW(uint16_t(first - 1), 3);
+    freedos(first);
+    taken.front() = size > paras + 1 ? ALLOCDOS(uint16_t(size - paras - 1)) : 0;
+    if (!taken.front()) taken.erase(taken.begin());
+    EXPECT_EQ(MEMAVAIL(), size > paras + 1 ? paras : size);
+    return taken;
+}
+inline void GiveBackDos(const std::vector<uint16_t>& taken) {
+    for (const uint16_t seg : taken) freedos(seg);
+}
+
+// Paragraphs of the DOS block NewBitmap(w, h) takes in the current depth.
+inline uint16_t BitmapParas(int w, int h) {
+    const int wpl = (w + 2 * (PPW - 1)) >> LGPPW;
+    return uint16_t((2 * wpl * h + 15) >> 4);
+}
+
 class BrushTest : public ObjTest {
 protected:
     int Colours() const { return 1 << Res(); }
@@ -142,26 +171,6 @@ protected:
         FreeBitmap(&src);
         EXPECT_EQ(MEMAVAIL(), free_before) << "memory kept";
         return r;
-    }
-
-    // Takes DOS memory until the largest block left is `paras` paragraphs.
-    static std::vector<uint16_t> LeaveDosMemory(uint16_t paras) {
-        std::vector<uint16_t> taken = TakeDosMemory();
-        if (taken.empty()) return taken;
-        const uint16_t first = taken.front();
-        // The size of the first (largest) block, from its memory control block.
-        const uint16_t size = platform::PeekW(uint16_t(first - 1), 3);
-        freedos(first);
-        taken.front() = size > paras + 1 ? ALLOCDOS(uint16_t(size - paras - 1)) : 0;
-        if (!taken.front()) taken.erase(taken.begin());
-        EXPECT_EQ(MEMAVAIL(), size > paras + 1 ? paras : size);
-        return taken;
-    }
-
-    // Paragraphs of the DOS block NewBitmap(w, h) takes.
-    uint16_t Paras(int w, int h) const {
-        const int wpl = (w + 2 * (PPW - 1)) >> LGPPW;
-        return uint16_t((2 * wpl * h + 15) >> 4);
     }
 };
 

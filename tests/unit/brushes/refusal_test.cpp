@@ -54,12 +54,12 @@ protected:
         SCOPED_TRACE(testing::Message() << leave << " paragraphs free");
         Bitmap dst;
         const Snapshot before = SnapBM(*bm);
-        const std::vector<uint16_t> taken = LeaveDosMemory(leave);
+        const std::vector<uint16_t> taken = test::LeaveDos(leave);
         EXPECT_EQ(run(bm, &dst), 0);
         EXPECT_TRUE(SnapBM(*bm) == before) << "the source changed";
         EXPECT_EQ(dst.seg, 0);
         EXPECT_EQ(MEMAVAIL(), leave) << "memory kept";
-        GiveDosMemory(taken);
+        test::GiveBackDos(taken);
     }
     // The paragraphs of the block that holds t's result, made from bm.
     uint16_t ResultParas(const Transform& t, const Bitmap& bm) {
@@ -91,7 +91,7 @@ TEST_F(Refusal, ShortOfMemory) {
         // pass but not for the second.
         Bitmap bm;
         Make(&bm, test::Random(rng, 23, 20, Colours()), 1, 1);
-        ExpectShort(kTransforms[3].run, &bm, uint16_t(Paras(40, 20) + 1));
+        ExpectShort(kTransforms[3].run, &bm, uint16_t(test::BitmapParas(40, 20) + 1));
     }
 }
 

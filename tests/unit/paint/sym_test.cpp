@@ -86,11 +86,12 @@ TEST_F(Sym, EveryPointMovesAndComesBack) {
         seen.emplace_back(copyPts[99].x, copyPts[99].y);
         seen.emplace_back(copyPts[100].x, copyPts[100].y);
     });
-    // Point 1 (171, 101) a quarter turn on; points past the hundredth stay.
+    // Point 1 (171, 101) a quarter turn on, and point 100 (172, 100) turns
+    // with it: a polygon of many corners keeps its shape in every copy.
     ASSERT_EQ(seen.size(), 12u);
     EXPECT_EQ(seen[3], std::make_pair(161, 89));
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(seen[3 * k + 2], std::make_pair(170 + 100 % 7, 100))
-        << "copy " << k;
+    const std::pair<int, int> p100[4] = {{172, 100}, {160, 88}, {148, 100}, {160, 112}};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(seen[3 * k + 2], p100[k]) << "copy " << k;
     for (int i = 0; i < 150; ++i) {
         EXPECT_EQ(copyPts[i].x, 170 + i % 7);
         EXPECT_EQ(copyPts[i].y, 100 + i % 5);
