@@ -1,7 +1,8 @@
 // Questions and messages as a user meets them: the quit question after
 // painting, answered by mouse and by key, and a message box over the
 // picture, which must leave every pixel beneath as it was. Run headless
-// against the real program, checked on its shots.
+// against the real program, checked on its shots; also with too little
+// memory to keep the screen under the box.
 //
 // Every script starts with F9 and F10, which take the menu bar and the
 // control panel off the screen.
@@ -110,5 +111,40 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, MessageBox,
                          ::testing::Values(Mode{"/t", 320, 200, 15, 1}, Mode{"/c", 320, 200, 3, 1},
                                            Mode{"/b", 640, 200, 1, 2}, Mode{"/h", 720, 348, 1, 2},
                                            Mode{"/x", 320, 200, 15, 1}, Mode{"/w", 640, 200, 15, 2}));
+
+// On a small machine (300 KB) with a screen-sized brush picked up, the
+// spare page made and a large pen, there is no memory left to keep the
+// screen under a message box: the picture is committed and every window
+// painted again, which leaves the same pixels. That the memory ran out
+// shows in the undo that follows, which can no longer take the last stroke
+// back. How large the pen must be to take the last of the memory depends
+// on the program's other needs, so the pen is grown step by step.
+TEST(MessageBoxShortOfMemory, ThePictureStillComesBackPixelForPixel) {
+    int starved = 0;
+    for (int doublings = 2; doublings <= 6; ++doublings) {
+        std::string script = std::string(kPlainScreen) + "key b\ndrag 0 0 639 199\nkey j\nkey .\n";
+        for (int i = 0; i < doublings; ++i) script += "key H\n";
+        script += "key f\nclick 5 150\nkey d\n"
+                  "move 10 60\npress right\nmove 630 70\nrelease\n"
+                  "move 639 199\nshot before\nkey F5\nshot box\nkey Enter\nmove 639 199\nshot after\n"
+                  "key u\nmove 639 199\nshot undone\n";
+        headless::Run run;
+        run.ProgramArgs({"/w", "/m"}).HostOptions({"--memory", "300"}).Script(script);
+        ASSERT_EQ(run.status(), 0) << run.err();
+        SCOPED_TRACE("pen doubled " + std::to_string(doublings) + " times");
+        EXPECT_GT(Count(run.Frame("box"), 0, 42, 640, 1, 15), 320) << "the box is up";
+        const testsupport::PngImage& before = run.Frame("before");
+        const testsupport::PngImage& after = run.Frame("after");
+        int differ = 0;
+        // The pen, in its corner, may look different.
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 640; ++x) differ += after.At(x, y) != before.At(x, y);
+        EXPECT_EQ(differ, 0);
+        const int stroke = Count(before, 100, 55, 1, 20, 0);
+        ASSERT_GT(stroke, 0);
+        starved += Count(run.Frame("undone"), 100, 55, 1, 20, 0) == stroke;
+    }
+    EXPECT_GT(starved, 0) << "some pen left too little memory to keep the screen";
+}
 
 }  // namespace
