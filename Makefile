@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE_DIR := build/release
 TEST_DIR    := build/test
 
-.PHONY: run test deps release bench clean fuzz fuzz-print fuzz-ilbm demo
+.PHONY: run test deps release bench clean fuzz fuzz-print fuzz-ilbm demo web web-serve
 
 deps:
 	@sh scripts/install-deps.sh
@@ -73,6 +73,19 @@ demo: release
 	@cp $(DEMO_DIR)/lores/PAINTCAN.LBM data/lores/
 	@cp $(DEMO_DIR)/brushes/*.LBM data/brushes/
 	@echo "data/lores/PAINTCAN.LBM and data/brushes/ painted again"
+
+# The program in a web browser: build/web/site is a static folder (our page,
+# the JavaScript and WebAssembly, the program's data); web-serve serves it
+# on this machine only, at http://localhost:$(WEB_PORT)/.
+WEB_DIR  := build/web
+WEB_PORT ?= 8000
+
+web: deps
+	@cmake -DSOURCE_DIR=$(CURDIR) -DBUILD_DIR=$(CURDIR)/$(WEB_DIR) -DJOBS=$(JOBS) -P web/build-site.cmake
+
+web-serve: web
+	@echo "kalido on http://localhost:$(WEB_PORT)/ (Ctrl+C stops)"
+	@cd $(WEB_DIR)/site && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
 
 clean:
 	rm -rf build

@@ -136,7 +136,7 @@ void SendPair(uint8_t lo, uint8_t hi) {
 
 // Esc or space stops the print; any other key is dropped.
 void KeyCheck() {
-    if (dmperr || !kbhit()) return;
+    if (dmperr || !KeyReady()) return;
     const int16_t k = getch();
     if (k == 27 || k == ' ') dmperr = prAborted;
 }

@@ -7,12 +7,13 @@ The picture is a sunset over the sea in the Tandy 16-colour mode: a sky
 graded through a colour range, a sun with rays drawn in symmetry, islands
 with a palm, birds, a boat, a sea graded the other way with the sun's
 glitter on it, and a paint can on the beach in the foreground with its
-brush beside it. The script sets up
+brush beside it, and the title. The script sets up
 the palette first (the sky, metal, green and sea ranges), takes the menu bar
 and the control panel off the screen, paints with the keys of the tools,
-and saves the picture and three brushes through the file requester: the
-brushes are painted first on the black of the empty picture, saved, and
-loaded again to be stamped into the scene.
+and saves the picture and four brushes through the file requester: the
+brushes (a can, a palm, a bird and the title typed with the text tool) are
+painted first on the black of the empty picture, saved, and loaded again
+to be stamped into the scene.
 """
 
 import sys
@@ -204,6 +205,18 @@ def bird():
     line(160, 47, 161, 46)
 
 
+def title():
+    say("The title, typed with the text tool and doubled as a brush")
+    key("t")
+    click(10, 10)
+    emit('type "kalido"')
+    key("Esc")
+    key("b")
+    drag(10, 10, 57, 17)
+    key("H")
+    save("brush", "TITLE")
+
+
 def brush(x0, y0, x1, y1, name):
     """The box picked up as the custom brush (black is its clear colour)
     and saved as a brush file."""
@@ -212,8 +225,9 @@ def brush(x0, y0, x1, y1, name):
     save("brush", name)
 
 
-def stamp(name, points):
-    """The brush file loaded and stamped, by its middle, at the points."""
+def load_brush(name):
+    """The brush file loaded as the pen, for freehand: a click stamps it by
+    its middle."""
     key("F6")
     click(20, 55)
     click(30, 42)
@@ -223,6 +237,10 @@ def stamp(name, points):
     click(20, 73)  # Load
     key("F6")
     key("d")
+
+
+def stamp(name, points):
+    load_brush(name)
     for x, y in points:
         click(x, y)
 
@@ -244,6 +262,9 @@ def main():
     brush(4, 46, 74, 105, "PALM")
     bird()
     brush(149, 45, 161, 50, "BIRD")
+    pen(0)
+    colour(15)
+    title()
     pen(0)
     key("d")
     key("K")
@@ -315,10 +336,18 @@ def main():
     drag(200, 199, 300, 176, 30)
 
     say("The brushes stamped into the scene: the palm on its island, birds,")
-    say("the can on the beach")
+    say("the can on the beach, the title")
     stamp("PALM", [(39, 75)])
     stamp("BIRD", [(66, 64), (80, 57), (93, 68), (238, 52), (252, 60)])
     stamp("CAN", [(249, 156)])
+    say("The title stamped in the brush's shape: a shadow, then white")
+    load_brush("TITLE")
+    key("F2")
+    colour(3)
+    click(61, 20)
+    colour(15)
+    click(60, 19)
+    key("F1")
     pen(0)
 
     say("A pool of paint, and the brush: handle, ferrule, bristles dipped in red")

@@ -19,7 +19,8 @@
 namespace {
 
 const std::string kData = std::string(KALIDO_SOURCE_DIR) + "/data/";
-const char* const kMade[] = {"lores/PAINTCAN.LBM", "brushes/CAN.LBM", "brushes/BIRD.LBM", "brushes/PALM.LBM"};
+const char* const kMade[] = {"lores/PAINTCAN.LBM", "brushes/CAN.LBM", "brushes/BIRD.LBM", "brushes/PALM.LBM",
+                             "brushes/TITLE.LBM"};
 
 TEST(Demo, TheScriptPaintsThePictureAndTheBrushesWeShip) {
     testsupport::TempDir c;

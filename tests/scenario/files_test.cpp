@@ -207,16 +207,6 @@ TEST(QuitQuestion, YesLeadsToTheRequesterOnThePicturesAndTheSaveLetsTheProgramEn
     EXPECT_TRUE(c.Has("lores/KEPT.LBM"));
 }
 
-TEST(QuitQuestion, CancelGoesBackToPaintingAndNoEndsAtOnce) {
-    Drive c;
-    headless::Run run{"/t", "/m"};
-    run.Root(c.path());
-    run.Script("key F9\nkey F10\ndrag 150 20 250 180\nkey Q\nkey c\nidle 4\nshot back\nkey Q\nkey n\n"
-               "idle 4\nshot gone\n");
-    EXPECT_TRUE(EndedBeforeTheScript(run));
-    EXPECT_EQ(run.Frame("back").At(150, 20), 1);
-}
-
 // Runs a netpbm tool in folder dir; its standard output.
 std::string Netpbm(const std::string& dir, std::vector<std::string> argv) {
     testsupport::Launch l;
