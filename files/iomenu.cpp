@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "shell/dosfuns.h"
+
 namespace kalido {
 
 namespace {
@@ -11,6 +13,7 @@ char curName[66] = "";
 void SetCurName(const char* name) {
     std::strncpy(curName, name, sizeof curName - 1);
     curName[sizeof curName - 1] = 0;
+    SetHostLabel(curName);
 }
 
 const char* CurName() { return curName; }
