@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE_DIR := build/release
 TEST_DIR    := build/test
 
-.PHONY: run test deps release bench clean fuzz fuzz-print fuzz-ilbm
+.PHONY: run test deps release bench clean fuzz fuzz-print fuzz-ilbm install
 
 deps:
 	@sh scripts/install-deps.sh
@@ -25,6 +25,14 @@ test: deps
 	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALIDO_WERROR=ON >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# kalido, kalsetup and kalconv in PREFIX/bin, the pictures, brushes and
+# printers in PREFIX/share/kalido, the desktop entry, icons and man pages;
+# all of it under DESTDIR when that is given.
+PREFIX ?= /usr/local
+install: release
+	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target kalconv kalido_icons
+	@DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_DIR) --prefix "$(PREFIX)"
 
 bench: release
 	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target kalido_bench

@@ -29,21 +29,17 @@ void FitBoard(const std::vector<char*>& program_args, host::HostOptions& options
 }
 
 // Drive C: of an installed kalido is a folder of the user's own, made from
-// the pictures that come with it on the first start; wherever it is started
+// the pictures that come with it on the first start, wherever it is started
 // from. Run from a build folder it is the working folder, or --root's.
 bool FitDrive(host::HostOptions& options, std::string& error) {
     if (options.root_given) return true;
-    const std::string shipped = host::ShippedDataFolder(host::ExecutablePath(), "kalido");
-    if (shipped.empty()) return true;
-    const std::string user = host::UserDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), "kalido");
-    if (user.empty()) {
-        error = "no folder for your pictures: set HOME (or XDG_DATA_HOME), or give --root DIR";
-        return false;
-    }
+    std::string folder;
     bool seeded = false;
-    if (!host::SeedUserFolder(shipped, user, seeded, error)) return false;
-    if (seeded) std::fprintf(stderr, "kalido: your pictures, brushes and printers are kept in %s\n", user.c_str());
-    options.config.root_dir = user;
+    if (!host::InstalledDrive(host::ExecutablePath(), std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), "kalido",
+                              folder, seeded, error))
+        return false;
+    if (seeded) std::fprintf(stderr, "kalido: your pictures, brushes and printers are kept in %s\n", folder.c_str());
+    if (!folder.empty()) options.config.root_dir = folder;
     return true;
 }
 

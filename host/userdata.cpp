@@ -107,4 +107,20 @@ bool SeedUserFolder(const std::string& shipped, const std::string& user, bool& s
     return false;
 }
 
+bool InstalledDrive(const std::string& exe, const char* xdg_data_home, const char* home, const std::string& app,
+                    std::string& folder, bool& seeded, std::string& error) {
+    folder.clear();
+    seeded = false;
+    const std::string shipped = ShippedDataFolder(exe, app);
+    if (shipped.empty()) return true;
+    const std::string user = UserDataFolder(xdg_data_home, home, app);
+    if (user.empty()) {
+        error = "no folder for your pictures: set HOME (or XDG_DATA_HOME), or give --root DIR";
+        return false;
+    }
+    if (!SeedUserFolder(shipped, user, seeded, error)) return false;
+    folder = user;
+    return true;
+}
+
 }  // namespace host

@@ -26,4 +26,12 @@ std::string UserDataFolder(const char* xdg_data_home, const char* home, const st
 // mode 0700. False with the reason in `error`.
 bool SeedUserFolder(const std::string& shipped, const std::string& user, bool& seeded, std::string& error);
 
+// Drive C:'s folder for the program APP run as `exe`: for an installed
+// program the user's own folder, seeded from the shipped data on the first
+// start (`seeded` says whether this was it); for one that is not installed
+// an empty `folder`, to keep the host's default. False with the reason when
+// the user has no folder or it cannot be made.
+bool InstalledDrive(const std::string& exe, const char* xdg_data_home, const char* home, const std::string& app,
+                    std::string& folder, bool& seeded, std::string& error);
+
 }  // namespace host

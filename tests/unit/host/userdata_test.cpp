@@ -133,3 +133,33 @@ TEST_F(Seeding, FailuresSayWhyAndLeaveNothingBehind) {
 
 }  // namespace
 }  // namespace host
+
+namespace host {
+namespace {
+
+TEST(InstalledDrive, TheUsersFolderForAnInstalledProgramOnly) {
+    testsupport::TempDir dir;
+    fs::create_directories(dir.File("usr/bin"));
+    fs::create_directories(dir.File("usr/share/kalido/lores"));
+    fs::create_directories(dir.File("build"));
+    ASSERT_TRUE(dir.Write("usr/share/kalido/lores/a.lbm", "picture"));
+    const std::string home = dir.File("home");
+    std::string folder = "x", error;
+    bool seeded = true;
+    ASSERT_TRUE(InstalledDrive(dir.File("build/kalido"), nullptr, home.c_str(), "kalido", folder, seeded, error));
+    EXPECT_EQ(folder, "");
+    EXPECT_FALSE(seeded);
+    EXPECT_FALSE(fs::exists(home));
+    const std::string exe = dir.File("usr/bin/kalido");
+    ASSERT_TRUE(InstalledDrive(exe, nullptr, home.c_str(), "kalido", folder, seeded, error)) << error;
+    EXPECT_EQ(folder, home + "/.local/share/kalido");
+    EXPECT_TRUE(seeded);
+    EXPECT_EQ(testsupport::ReadText(folder + "/lores/a.lbm"), "picture");
+    ASSERT_TRUE(InstalledDrive(exe, nullptr, home.c_str(), "kalido", folder, seeded, error)) << error;
+    EXPECT_FALSE(seeded);
+    EXPECT_FALSE(InstalledDrive(exe, nullptr, nullptr, "kalido", folder, seeded, error));
+    EXPECT_NE(error.find("--root"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace host
