@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE_DIR := build/release
 TEST_DIR    := build/test
 
-.PHONY: run test deps release bench clean fuzz fuzz-print fuzz-ilbm install
+.PHONY: run test deps release bench clean fuzz fuzz-print fuzz-ilbm fuzz-kalconv install
 
 deps:
 	@sh scripts/install-deps.sh
@@ -42,7 +42,7 @@ bench: release
 FUZZ_SECONDS ?= 60
 FUZZ_DIR := build/fuzz
 
-fuzz: fuzz-ilbm fuzz-print
+fuzz: fuzz-ilbm fuzz-print fuzz-kalconv
 
 # The picture-file fuzz target: from its seeds and what earlier runs found
 # (kept in build/fuzz/ilbm-corpus); what fails lands in
@@ -66,6 +66,17 @@ fuzz-print: deps
 	@mkdir -p $(FUZZ_DIR)/print-corpus
 	@$(FUZZ_DIR)/tests/fuzz/print/print_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=20 \
 		-artifact_prefix=tests/fuzz/print/crashes/ $(FUZZ_DIR)/print-corpus tests/fuzz/print/seeds
+
+# The picture converter's fuzz target; what it finds lands in
+# tests/fuzz/kalconv/crashes/, replayed by `make test`.
+fuzz-kalconv: deps
+	@command -v clang++ >/dev/null || { echo "make fuzz-kalconv needs clang++ (apt-get install clang)"; exit 1; }
+	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DKALIDO_FUZZ_KALCONV=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target kalconv_fuzz
+	@mkdir -p $(FUZZ_DIR)/kalconv-corpus
+	@$(FUZZ_DIR)/tests/fuzz/kalconv/kalconv_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=1024 \
+		-max_len=65536 -artifact_prefix=tests/fuzz/kalconv/crashes/ $(FUZZ_DIR)/kalconv-corpus tests/fuzz/kalconv/seeds
 
 clean:
 	rm -rf build
