@@ -14,6 +14,21 @@ namespace {
 int Pattern(int x, int y, int colours) { return (x * 7 + y * 3 + (x >> 3) * (y >> 2)) % colours; }
 bool MaskBit(int x, int y) { return (x + 2 * y) % 5 != 0; }
 
+// Paints all of bm with colour(x, y), through the program's pixel writer.
+template <typename Colour>
+void Paint(Bitmap* bm, Colour colour) {
+    kalido::PushGrDest(bm, bm);
+    for (int y = 0; y < bm->h; ++y)
+        for (int x = 0; x < bm->w; ++x) {
+            kalido::SetColor(int16_t(colour(x, y)));
+            kalido::DefWritePix(int16_t(x), int16_t(y));
+        }
+    kalido::PopGrDest();
+}
+void PaintPattern(Bitmap* bm) {
+    Paint(bm, [](int x, int y) { return Pattern(x, y, kalido::nColors); });
+}
+
 // The palettes a picture is saved with: Tandy registers that are not the
 // ones the program starts with and show one colour twice; the CGA set 0 on
 // a blue background.
@@ -40,23 +55,11 @@ TEST_F(Kalconv, PicturesGoToPngAndComeBackTheSameInEveryMode) {
             UnusualPalette(m);
             Bitmap bm, mask;
             ASSERT_TRUE(kalido::NewBitmap(&bm, int16_t(s.w), int16_t(s.h)));
-            kalido::PushGrDest(&bm, &bm);
-            for (int y = 0; y < s.h; ++y)
-                for (int x = 0; x < s.w; ++x) {
-                    kalido::SetColor(int16_t(Pattern(x, y, kalido::nColors)));
-                    kalido::DefWritePix(int16_t(x), int16_t(y));
-                }
-            kalido::PopGrDest();
+            PaintPattern(&bm);
             uint16_t plane = 0;
             if (s.masked) {
                 ASSERT_TRUE(kalido::NewBitmap(&mask, int16_t(s.w), int16_t(s.h)));
-                kalido::SetBitmap(&mask, 0);
-                kalido::PushGrDest(&mask, &mask);
-                kalido::SetColor(-1);
-                for (int y = 0; y < s.h; ++y)
-                    for (int x = 0; x < s.w; ++x)
-                        if (MaskBit(x, y)) kalido::DefWritePix(int16_t(x), int16_t(y));
-                kalido::PopGrDest();
+                Paint(&mask, [](int x, int y) { return MaskBit(x, y) ? -1 : 0; });
                 plane = mask.seg;
             }
             Write("A.LBM", &bm, plane);
@@ -101,13 +104,7 @@ TEST_F(Kalconv, WholeScreensInEveryDepth) {
         const DisplayMode& m = ModeOf(letter);
         Boot(m);
         UnusualPalette(m);
-        kalido::PushGrDest(&kalido::hidbm, &kalido::hidbm);
-        for (int y = 0; y < m.height; ++y)
-            for (int x = 0; x < m.width; ++x) {
-                kalido::SetColor(int16_t(Pattern(x, y, kalido::nColors)));
-                kalido::DefWritePix(int16_t(x), int16_t(y));
-            }
-        kalido::PopGrDest();
+        PaintPattern(&kalido::hidbm);
         Write("A.LBM", &kalido::hidbm, 0);
         const Picture a = Read("A.LBM");
         ASSERT_EQ(Run({"A.LBM", "a.png"}).status, 0) << letter;
@@ -247,13 +244,7 @@ TEST_F(OtherPrograms, ItsPngsReadThereInTheFilesColours) {
     UnusualPalette(ModeOf('t'));
     Bitmap bm;
     ASSERT_TRUE(kalido::NewBitmap(&bm, 30, 9));
-    kalido::PushGrDest(&bm, &bm);
-    for (int y = 0; y < 9; ++y)
-        for (int x = 0; x < 30; ++x) {
-            kalido::SetColor(int16_t(Pattern(x, y, 16)));
-            kalido::DefWritePix(int16_t(x), int16_t(y));
-        }
-    kalido::PopGrDest();
+    PaintPattern(&bm);
     Write("A.LBM", &bm, 0);
     kalido::FreeBitmap(&bm);
     const Picture a = Read("A.LBM");
@@ -277,13 +268,7 @@ TEST_F(Kalconv, BadInputGetsItsMessageAndNoOutput) {
     Boot(ModeOf('t'));
     Bitmap bm;
     ASSERT_TRUE(kalido::NewBitmap(&bm, 64, 50));
-    kalido::PushGrDest(&bm, &bm);
-    for (int y = 0; y < 50; ++y)
-        for (int x = 0; x < 64; ++x) {
-            kalido::SetColor(int16_t(Pattern(x, y, 16)));
-            kalido::DefWritePix(int16_t(x), int16_t(y));
-        }
-    kalido::PopGrDest();
+    PaintPattern(&bm);
     Write("GOOD.LBM", &bm, 0);
     kalido::FreeBitmap(&bm);
     ASSERT_EQ(Run({"GOOD.LBM", "good.png"}).status, 0);

@@ -1,12 +1,11 @@
 #include "tests/fuzz/kalconv/kalconv_fuzz.h"
 
-#include <stdlib.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/support/temp_dir.h"
 
 #include "tools/kalconv/fit.h"
 #include "tools/kalconv/image.h"
@@ -24,22 +23,9 @@ namespace {
 }
 
 // Drive C: of every run: a folder of its own, removed at exit.
-struct TempDrive {
-    TempDrive() {
-        const char* tmp = std::getenv("TMPDIR");
-        path = std::string(tmp && *tmp ? tmp : "/tmp") + "/kalconv-fuzz-XXXXXX";
-        if (!mkdtemp(path.data())) Fail("no temporary folder");
-    }
-    ~TempDrive() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
-};
-
 const std::string& Drive() {
-    static const TempDrive drive;
-    return drive.path;
+    static const testsupport::TempDir drive;
+    return drive.path();
 }
 
 constexpr char kLetters[] = {'t', 'c', 'b', 'h', 'x', 'w'};
