@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE_DIR := build/release
 TEST_DIR    := build/test
 
-.PHONY: run test deps release bench clean fuzz fuzz-print fuzz-ilbm fuzz-kalconv install
+.PHONY: run test deps release bench clean fuzz fuzz-print fuzz-ilbm fuzz-kalconv install web web-serve
 
 deps:
 	@sh scripts/install-deps.sh
@@ -77,6 +77,19 @@ fuzz-kalconv: deps
 	@mkdir -p $(FUZZ_DIR)/kalconv-corpus
 	@$(FUZZ_DIR)/tests/fuzz/kalconv/kalconv_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=1024 \
 		-max_len=65536 -artifact_prefix=tests/fuzz/kalconv/crashes/ $(FUZZ_DIR)/kalconv-corpus tests/fuzz/kalconv/seeds
+
+# The program in a web browser: build/web/site is a static folder (our page,
+# the JavaScript and WebAssembly, the program's data); web-serve serves it
+# on this machine only, at http://localhost:$(WEB_PORT)/.
+WEB_DIR  := build/web
+WEB_PORT ?= 8000
+
+web: deps
+	@cmake -DSOURCE_DIR=$(CURDIR) -DBUILD_DIR=$(CURDIR)/$(WEB_DIR) -DJOBS=$(JOBS) -P web/build-site.cmake
+
+web-serve: web
+	@echo "kalido on http://localhost:$(WEB_PORT)/ (Ctrl+C stops)"
+	@cd $(WEB_DIR)/site && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
 
 clean:
 	rm -rf build

@@ -6,6 +6,8 @@
 
 namespace kalido {
 
+int16_t BrOrPic = 1;
+
 namespace {
 char curName[66] = "";
 }  // namespace

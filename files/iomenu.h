@@ -2,7 +2,12 @@
 // saving by name.
 #pragma once
 
+#include <cstdint>
+
 namespace kalido {
+
+// What the file requester lists and loads: 1 pictures, 0 brushes.
+extern int16_t BrOrPic;
 
 // Makes name the current picture name.
 // TODO: only the name is kept so far; the requester and the file operations

@@ -25,12 +25,21 @@ extern uint16_t SRCWDS;
 extern int16_t SPIXH, DPIXH;
 extern uint8_t BPIXMSK;
 extern int16_t NSHIFT, SRCDEL, DSTDEL, NBYTES;
+// The destination rows of the multi-row routines: a row table (a bitmap's
+// ytab) and its first row, or 0 for rows DSTDEL bytes apart.
+extern uint16_t DSTTAB;
+extern int16_t DSTROW;
 
 // Installs the combining operation of raster op `op` in ROPLM.
 void SETRROP(int16_t op);
 
 // op(s, d) under the mask words.
 void ROPLM();
+// ROPLM for SPIXH rows, eight bytes at a time. Source rows are SRCDEL bytes
+// apart; destination row i starts at DSTIND plus, with a row table, the
+// table's offset of row DSTROW + i x DSTDEL, else plus i x DSTDEL. The
+// registers are left as they were.
+void ROPLMS();
 // Stencil: COLW where s is set, d elsewhere, under the mask words.
 void ROPCOL();
 // s under the mask words (no skew).
@@ -43,6 +52,11 @@ void AUTCOL();
 void XORMASK();
 // s wherever it is not transparent and the mask words are set (no skew).
 void maskcpy();
+// SPIXH rows of COLW wherever the source pixel is not the transparent
+// colour, under the NWORDS mask words, laid out as ROPLMS's. Each row reads
+// its source like ROPCOL (PRELOAD, at most SRCWDS words), SHFILL standing in
+// for the word before the first when nothing is preloaded.
+void AUTCOLM();
 
 // Shifts nwords words at seg:off by nbits bits in pixel order (positive
 // towards higher pixel positions); bits shifted in come from fill.

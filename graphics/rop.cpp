@@ -46,6 +46,22 @@ private:
     uint16_t borrowed_ = 0;
 };
 
+// The destination registers of the multi-row routines: rows dy, dy +
+// step, ... of dst, from byte `byte` of each.
+void DestRows(const Bitmap* dst, int16_t dy, int16_t step, uint16_t byte) {
+    DSTSEG = dst->seg;
+    if (IsRowTable(dst->ytab)) {
+        DSTTAB = dst->ytab;
+        DSTROW = dy;
+        DSTIND = byte;
+        DSTDEL = step;
+    } else {
+        DSTTAB = 0;
+        DSTIND = uint16_t(BMRowOff(dst, dy) + byte);
+        DSTDEL = int16_t(2 * dst->wpl * step);
+    }
+}
+
 }  // namespace
 
 void RopInit() {
@@ -79,6 +95,18 @@ int16_t RasterOp(const Bitmap* src, int16_t sx, int16_t sy, const Bitmap* dst, i
     if (!masks.off()) return 0;
     SETRROP(op);
     const uint16_t sbyte = PixWordOff(sx), dbyte = PixWordOff(xl);
+    if (op != 6 && !IsRowTable(src->ytab)) {
+        // Rows of plain memory lie evenly apart: all of them in one go.
+        SRCSEG = src->seg;
+        SRCIND = uint16_t(BMRowOff(src, sy) + sbyte);
+        SRCDEL = int16_t(2 * src->wpl);
+        MSKSEG = platform::DataSeg();
+        MSKIND = masks.off();
+        SPIXH = r.h;
+        DestRows(dst, r.y, 1, dbyte);
+        ROPLMS();
+        return 0;
+    }
     for (int16_t i = 0; i < r.h; ++i) {
         SRCSEG = src->seg;
         SRCIND = uint16_t(BMRowOff(src, int16_t(sy + i)) + sbyte);
@@ -251,6 +279,56 @@ void BitmapOp(Bitmap* src, Bitmap* mask, const Bitmap* dst, int16_t op) {
         AUTML();
     } else {
         RasterOp(src, 0, 0, dst, dst->x, 0, src->w, src->h, nullptr, op);
+    }
+}
+
+void StencilBlt(const Bitmap* stencil, int16_t xpc, const Bitmap* dst, int16_t x, int16_t y,
+                const Box* clip) {
+    if (!stencil->seg || !dst->seg) return;
+    SetXPCol(xpc);
+    // The composition starts at the byte holding x and runs the stencil's
+    // whole words wide.
+    Box r{int16_t((x >> LGPPB) << LGPPB), y, int16_t(stencil->wpl * PPW), stencil->h};
+    const Box all{0, 0, int16_t(dst->wpl * PPW), dst->h};
+    if (!BoxAnd(&r, &r, &all) || !BoxAnd(&r, &r, clip)) return;
+    const int16_t xl = r.x, xr = int16_t(r.x + r.w - 1);
+    // Stencil word j lands on destination word (x >> LGPPW) + j, skewed by x's phase.
+    const int16_t first = int16_t((xl >> LGPPW) - (x >> LGPPW));
+    const int16_t p = int16_t(-x & PPWM1);
+    SKWMSK = p ? lmask[p] : 0;
+    SKEW = p ? int16_t(16 - p * RES) : 0;
+    SHFILL = xpcolw;
+    NWORDS = uint16_t((xr >> LGPPW) - (xl >> LGPPW) + 1);
+    const EdgeMasks masks(NWORDS, lmask[xl & PPWM1], rmask[xr & PPWM1]);
+    if (!masks.off()) return;
+    SRCSEG = stencil->seg;
+    MSKSEG = platform::DataSeg();
+    MSKIND = masks.off();
+    const int16_t pitch = int16_t(2 * stencil->wpl);
+    // n rows from dy on, step apart. The word before a row's first is the
+    // one left of it in the row, or with a solid colour the last of the row
+    // above: the stencil's rows run on as one stream.
+    const auto rows = [&](int16_t dy, int16_t n, int16_t step, int16_t preload) {
+        const int16_t row = int16_t(dy - y);
+        PRELOAD = preload;
+        SRCIND = uint16_t(stencil->off + pitch * row + 2 * (first - preload));
+        SRCDEL = int16_t(pitch * step);
+        SRCWDS = uint16_t(stencil->wpl - first + preload);
+        SPIXH = n;
+        DestRows(dst, dy, step, PixWordOff(xl));
+        AUTCOLM();
+    };
+    if (solidCol == 1) {
+        // Only the stream's first row has SHFILL before it.
+        const int16_t head = first == 0 && r.y == y;
+        if (head) rows(r.y, 1, 1, 0);
+        if (r.h > head) rows(int16_t(r.y + head), int16_t(r.h - head), 1, 1);
+    } else {
+        // A pattern colours rows by their phase: four runs of rows.
+        for (int16_t i = 0; i < 4 && i < r.h; ++i) {
+            COLW = curpat[(r.y + i) & 3];
+            rows(int16_t(r.y + i), int16_t((r.h - 1 - i) / 4 + 1), 4, int16_t(first > 0));
+        }
     }
 }
 

@@ -32,6 +32,14 @@ void MaskBlt(Bitmap* src, const Bitmap* dst, int16_t x, int16_t y, const Box* cl
 // dst's first word: 1 inverts, 3 copies, 5 and 6 paint the current colour,
 // wherever the source (or the mask bitmap, if given) is not transparent.
 void BitmapOp(Bitmap* src, Bitmap* mask, const Bitmap* dst, int16_t op);
+// Paints the current colour (with a pattern, each row's colour) into dst
+// wherever the stencil is not colour xpc, its pixel 0 at (x, y), clipped to
+// clip and to dst's rows: exactly what BitmapOp 5 would leave composing it
+// into a copy of dst's words from the byte that holds x and copying those
+// back under clip, but with no copy. Like BitmapOp, a solid colour takes the
+// stencil's rows as one run, each row going on from the end of the one above.
+void StencilBlt(const Bitmap* stencil, int16_t xpc, const Bitmap* dst, int16_t x, int16_t y,
+                const Box* clip);
 // The row-engine registers for a run over all of src into dst.
 void SetSrcDst(const Bitmap* src, const Bitmap* dst);
 // The skew that shifts src right by dst.x mod PPW pixels.

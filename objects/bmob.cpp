@@ -58,6 +58,9 @@ void ReadFrom(const Bitmap* src, int16_t sxb, int16_t sy, const Bitmap* dst, int
     ByteBlt(src, sxb, sy, dst, dxb, dy, nbytes, nrows);
 }
 
+// All of the destination's rows, every word of them.
+Box DestExtent() { return Box{0, 0, int16_t(curbm->wpl * PPW), curbm->h}; }
+
 // Runs `op` with bm as destination and clip as clip box.
 template <typename Op>
 void WithDest(Bitmap* bm, const Box* clip, Op op) {
@@ -263,7 +266,22 @@ void DispBMOB(BMOB* ob, int16_t x, int16_t y) {
     const int16_t oldx = ob->x, oldy = ob->y;
     ob->x = x;
     ob->y = y;
-    if (erasing || ob->op != 3) {
+    if (erasing || ob->op == 5 || ob->op == 6) {
+        // A stamp keeps nothing underneath, so the colour goes straight
+        // through the image's shape into the destination, with no copy of
+        // the covered area to compose in.
+        AlignBMOB(ob);
+        const Box b = NewBox(ob);
+        const bool masked = ob->mask && ob->mask->seg;
+        StencilBlt(masked ? ob->mask : ob->image, masked ? 0 : ob->image->xpcol, curbm, b.x, b.y,
+                   &clipBox);
+    } else if (ob->op == 0) {
+        AlignBMOB(ob);
+        const Box b = NewBox(ob);
+        const Box all = DestExtent();
+        Box clip;
+        if (BoxAnd(&clip, &clipBox, &all)) RasterOp(ob->image, 0, 0, curbm, b.x, b.y, b.w, b.h, &clip, 0);
+    } else if (ob->op != 3) {
         MkVisBMOB(ob, 0);
     } else {
         MaskBlt(ob->image, curbm, int16_t(ob->image->x + x), int16_t(ob->image->y + y), &clipBox);

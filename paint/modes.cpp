@@ -23,15 +23,12 @@
 #include "render/polyf.h"
 #include "shell/dosfuns.h"
 #include "ui/ctrpan.h"
+#include "ui/text.h"
 #include "ui/window.h"
 
 namespace kalido {
 
 namespace {
-
-// TODO: the text tool names its set-ups here once it exists; until then
-// entering its modes leaves every slot empty.
-void NotYet(int16_t) {}
 
 constexpr uint16_t PERM = IM_PERM, NOGRID = IM_NOGRID, FILLED = IM_FILLED, OWNDO = IM_OWNDO,
                    SYMUP = IM_SYMUP, SYMDN = IM_SYMDN, TEMP = IM_TEMP, NOPERM = IM_NOPERM,
@@ -56,8 +53,8 @@ const IModeDesc imodes[kNumModes] = {
     {OWNDO | NOPERM, 1, 15, 1, NONE, IMSelBrush},
     {NOGRID | FILLED | OWNDO | NOPERM, 1, 19, 1, NONE, IMMagSpec},
     {NOGRID | FILLED | SYMUP | SYMDN, 2, 5, 1, NONE, IMFill},
-    {FILLED | OWNDO | NOPERM, 1, 16, 1, 16, NotYet},
-    {FILLED | OWNDO | TEMP | EVERY, 1, 16, 1, 16, NotYet},
+    {FILLED | OWNDO | NOPERM, 1, 16, 1, 16, IMText1},
+    {FILLED | OWNDO | TEMP | EVERY, 1, 16, 1, 16, IMText2},
     {NOGRID | FILLED | OWNDO | NOPERM, 1, 0, 1, NONE, IMGridSpec},
     {FILLED | OWNDO | NOPERM, 1, 0, 1, NONE, IMSymCent},
     {NOGRID | FILLED | OWNDO | NOPERM, 6, 0, 1, NONE, IMReadPix},

@@ -13,6 +13,7 @@
 #include "shell/main.h"
 #include "ui/ctrpan.h"
 #include "ui/dispnum.h"
+#include "ui/menus.h"
 #include "ui/pdmenu.h"
 #include "ui/text.h"
 

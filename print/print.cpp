@@ -5,6 +5,7 @@
 #include "graphics/bitmap.h"
 #include "graphics/cgraph.h"
 #include "objects/cursor.h"
+#include "paint/magwin.h"
 #include "paint/mainmag.h"
 #include "palette/palette.h"
 #include "platform/machine.h"
@@ -12,6 +13,7 @@
 #include "shell/dosfuns.h"
 #include "shell/gconfig.h"
 #include "ui/ctrpan.h"
+#include "ui/pdmenu.h"
 #include "ui/text.h"
 #include "ui/tmpmen.h"
 
@@ -173,13 +175,16 @@ void Print() {
     PrSetColors(curGrMode);
     const PrRegion region{0, 0, NWIDE, NHIGH, palette};
 
-    // The dump reads the screen: the picture alone, without the panel or
-    // the pointer on it.
-    // TODO: the menu bar comes off before the dump and back after it once
-    // the menu bar exists.
+    // The dump reads the screen: the picture alone, without the menu bar,
+    // the panel or the pointer on it.
     SaveForUndo();
-    const int16_t panelWasUp = cpShowing;
-    if (panelWasUp) TogGrMenu();
+    const int16_t barWasUp = titleShowing, panelWasUp = cpShowing;
+    PDRemove();
+    if (panelWasUp) {
+        TogGrMenu();
+    } else if (barWasUp) {
+        RepaintScreen();
+    }
     CursOff();
     PushGrDest(&pcbm, &pcbm);
     PrDesc desc;
@@ -187,7 +192,16 @@ void Print() {
     PopGrDest();
     CursOn();
     if (const char* text = PrResultText(result)) DispErr(text);
-    if (panelWasUp) TogGrMenu();
+    if (barWasUp) PDDisp();
+    if (panelWasUp) {
+        TogGrMenu();
+    } else if (barWasUp) {
+        RepaintScreen();
+    }
 }
+
+void ToglPrMenu() {}
+
+void PageSetup() {}
 
 }  // namespace kalido

@@ -31,6 +31,12 @@ int16_t SelectPr();
 // Prints the picture on the chosen printer with the page setup; a failure
 // is shown on the message line.
 void Print();
+// Opens or closes the printer panel.
+// TODO: the printer panel is still to come: does nothing yet.
+void ToglPrMenu();
+// The page-setup requester.
+// TODO: the requester is still to come: does nothing yet.
+void PageSetup();
 
 // The message for a result of the dump other than 0 (null for 0).
 const char* PrResultText(uint16_t result);

@@ -5,6 +5,9 @@
 set -eu
 
 PKGS="cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth netpbm clang libclang-rt-14-dev"
+# The browser version and its test: the compiler, a browser to run it in,
+# node for the test's driver and python3 for `make web-serve`.
+PKGS="$PKGS emscripten chromium nodejs python3"
 
 missing=""
 for p in $PKGS; do

@@ -28,6 +28,7 @@
 #include "shell/dosfuns.h"
 #include "shell/gconfig.h"
 #include "ui/ctrpan.h"
+#include "ui/menus.h"
 #include "ui/pdmenu.h"
 #include "ui/tmpmen.h"
 #include "ui/window.h"
@@ -165,10 +166,12 @@ void MakeWindows() {
     pcbm.w = hidbm.w = NWIDE;
     pcbm.h = hidbm.h = NHIGH;
     mainGr = MagGroup{&hidbm, nullptr};
-    // TODO: the control panel, the file requester, the printer menu and the
-    // menu bar are set up here as they are built.
+    CPInit();
+    // TODO: the file requester is set up here as it is built.
     if (curGrMode == 9 || curGrMode == 4 || curGrMode == 5) PaletteMenuInit();
     if (curGrMode == 0) CPaletteMenuInit();
+    // TODO: the printer menu is set up here as it is built.
+    PDInit();
     CreateMagW(&mainW, 0, 0, NWIDE, NHIGH, wfIdle, 0, 0, 0, 1, PaintMain);
     MWGrAdd(&mainGr, &mainW);
     CreateMagW(&magW, half, 0, half, NHIGH, wfIdle, 0, 0, 0, 6, PaintMag);

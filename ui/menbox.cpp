@@ -45,6 +45,14 @@ constexpr int16_t kAltD = 0x20, kDelete = 0x53, kUp = 0x48, kLeft = 0x4B, kRight
 
 int16_t modalDepth = 0;  // modal loops running, the current one included
 
+// Drawing clipped to a box that reaches past the screen's edge (the menu
+// bar is a pixel wider than the screen) would run into the next rows.
+void PushScreenClip(const Box* box) {
+    Box clip;
+    if (!BoxAnd(&clip, box, &pcbm)) clip = Box{0, 0, 0, 0};
+    PushGrDest(&pcbm, &clip);
+}
+
 // Entry i of a marquee on the screen; neighbouring entries share a line.
 void MarEntryBox(const MIMarquee* m, int16_t i, Box* out) {
     Box b;
@@ -493,7 +501,7 @@ void invMBBox(MenuBox* mb, const Box* box) {
     Box inner;
     MakeBox(&inner, int16_t(box->x + 1), int16_t(box->y + 1), int16_t(box->w - 2), int16_t(box->h - 2));
     CursOff();
-    PushGrDest(&pcbm, &mb->box);
+    PushScreenClip(&mb->box);
     InvBox(&inner);
     PopGrDest();
     CursOn();
@@ -560,7 +568,7 @@ void MarPnt(MIMarquee* item) {
 
 void DrawBox(const Box* box, int16_t colour) {
     CursOff();
-    PushGrDest(&pcbm, box);
+    PushScreenClip(box);
     TempMode(6, colour);
     FastBox(box);
     SetColor(0);
@@ -589,7 +597,7 @@ void DispStrM(const char* s, int16_t x, int16_t y) {
 
 void SetBlackBox(const Box* box) {
     TempMode(6, 0);
-    PushGrDest(&pcbm, box);
+    PushScreenClip(box);
 }
 
 void UnBlack() {

@@ -1,13 +1,21 @@
 #include "ui/text.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "graphics/bitmap.h"
 #include "graphics/cgraph.h"
+#include "graphics/gr.h"
 #include "graphics/rop.h"
 #include "input/inpdev.h"
 #include "objects/cursor.h"
+#include "paint/chproc.h"
+#include "paint/magops.h"
+#include "paint/magwin.h"
+#include "paint/mainmag.h"
+#include "paint/modes.h"
 #include "paint/paintw.h"
+#include "palette/ccycle.h"
 #include "palette/intr.h"
 #include "platform/machine.h"
 #include "shell/dosfuns.h"
@@ -18,6 +26,12 @@
 namespace kalido {
 
 int16_t cwidth = 8;
+
+int16_t textX = 0, textY = 0, textX0 = 0;
+int16_t ptext = 0;
+char txtLine[80] = {};
+int16_t tblinkOn = 0;
+uint8_t txtRetMode = kNoMode;
 
 const char* const dosErrTbl[32] = {
     "Function not valid",
@@ -60,7 +74,8 @@ constexpr int16_t kCellRows = 8;
 // The frame of the text cursor changes about four times a second, so it
 // blinks twice a second whatever the speed of the machine.
 constexpr uint16_t kBlinkTicks = 5;
-constexpr int16_t kEsc = 27, kEnter = 13, kBackspace = 8;
+constexpr int16_t kEsc = 27, kEnter = 13, kBackspace = 8, kTab = 9;
+constexpr int16_t kLineMax = 78;  // characters Backspace can take back
 constexpr int16_t kDeleteScan = 0x53;
 
 // One character's glyph as a plain bitmap in the near heap, each glyph bit
@@ -239,6 +254,187 @@ void WaitUser() {
 
 void InvertBytes(uint8_t* p, int16_t n) {
     for (int16_t i = 0; i < n; ++i) p[i] = uint8_t(~p[i]);
+}
+
+// --- the text tool
+
+namespace {
+
+int16_t cw = 8, ch = 8, cyoffs = 0;  // the tool's cell and baseline offset
+uint16_t tbCount = 0;                // tick of the frame's last blink
+int16_t txtOldX = 0, txtOldY = 0;    // the text position before the key
+
+// The frame of a cell at (x, y), inverted in the picture's view and the
+// magnifier.
+void TextFrame(int16_t x, int16_t y) {
+    const Box cell{x, int16_t(y - cyoffs), cw, ch};
+    CursOff();
+    TempXor();
+    mFrame(&cell);
+    RestoreMode();
+    CursOn();
+    tblinkOn = int16_t(!tblinkOn);
+}
+
+void ShowTextCurs() {
+    if (!tblinkOn) TextCurs();
+}
+
+void ClearTextCurs() {
+    if (tblinkOn) TextCurs();
+}
+
+// While the button is held keys go nowhere, and the frame stays still.
+int16_t IgnoreKey(int16_t) { return 0; }
+
+void TextWentDn() {
+    SetPeriodicCall(nullptr);
+    PlugChProc(IgnoreKey);
+}
+
+}  // namespace
+
+void GetTextSizeParams() {
+    SetTextSize();
+    cw = cwidth;
+    ch = kCellRows;
+    cyoffs = 0;
+}
+
+void IMText1(int16_t) {
+    ptext = 0;
+    txtRetMode = lastPermMode;
+    GetTextSizeParams();
+    killMode = TextKill;
+    PlugChProc(TextChar);
+    IModeProcs(MvTxtBox, NOOP, InvTxtBox, NOOP, InvTxtBox, NOOP, InvTxtBox, SetTextPos);
+}
+
+void IMText2(int16_t) {
+    killMode = TextKill;
+    tbCount = rdtime();
+    SetPeriodicCall(TextBlink);
+    PlugChProc(TextChar);
+    IModeProcs(ShowTextCurs, NOOP, ClearTextCurs, TextWentDn, InvTxtBox, NOOP, InvTxtBox, SetTextPos);
+}
+
+int16_t TextChar(int16_t c) {
+    ClearFB();
+    UpdtON();
+    txtOldX = textX;
+    txtOldY = textY;
+    switch (c) {
+    case 0: FunKey(GETSPECH()); break;
+    case kBackspace:
+        if (ptext > 0) {
+            --ptext;
+            textX = int16_t(textX - cw);
+            const Box cell{textX, int16_t(textY - cyoffs), cw, ch};
+            EraseBox(&cell);
+        }
+        break;
+    case kTab: textX = int16_t(textX + 4 * cw); break;
+    case kEnter: DoCRLF(); break;
+    case kEsc:
+        UpdtOFF();
+        TextKill();
+        chgToMode = txtRetMode;
+        return 0;
+    default:
+        mDispChar(c, textX, textY);
+        CycPaint();
+        textX = int16_t(textX + cwidth);
+        if (ptext < kLineMax) txtLine[ptext++] = char(c);
+        break;
+    }
+    TextAutoScroll();
+    // Once the picture has been committed (a scroll does that), the line's
+    // characters are part of it: Backspace could no longer wipe them.
+    if (chgBox.w <= 0) ptext = 0;
+    UpdtOFF();
+    ShowFB();
+    return 0;
+}
+
+void DoCRLF() {
+    textX = textX0;
+    textY = int16_t(textY + ch);
+    ptext = 0;
+}
+
+void TextAutoScroll() {
+    const int16_t x0 = clipBox.x, y0 = clipBox.y;
+    // How far the cell at the text position reaches past each edge of the view.
+    const auto right = [] { return int16_t(textX + xorg + cw - clxmax); };
+    const auto below = [] { return int16_t(textY + yorg + ch - cyoffs - clymax - 1); };
+    if (txtOldX < textX) {
+        const int16_t a = right();
+        if (a > 0) {
+            MWScroll(&mainW, int16_t(-(a + 2 * cw)), 0);
+            if (right() > 0) DoCRLF();
+        }
+    }
+    if (textX < txtOldX) {
+        const int16_t b = int16_t(x0 - textX - xorg);
+        if (b > 0) {
+            MWScroll(&mainW, int16_t(b + 2 * cw), 0);
+            if (textX + xorg < x0) textX = int16_t(x0 - xorg);
+        }
+    }
+    if (txtOldY < textY) {
+        const int16_t b = below();
+        if (b > 0) {
+            MWScroll(&mainW, 0, int16_t(-(b + 2 * ch)));
+            if (textY + yorg > clymax) textY = int16_t(textY - ch);
+        }
+    }
+    if (textY < txtOldY) {
+        const int16_t b = int16_t(y0 + cyoffs - textY - yorg);
+        if (b > 0) {
+            MWScroll(&mainW, 0, int16_t(b + 2 * ch));
+            if (textY + yorg < y0) textY = int16_t(textY + ch);
+        }
+    }
+    textX0 = std::min(textX0, textX);
+}
+
+void mDispChar(int16_t c, int16_t x, int16_t y) {
+    const int16_t sx = int16_t(x + xorg), sy = int16_t(y + yorg);
+    if (clxmax < sx + cwidth) return;
+    DispChar(c, sx, sy);
+    const Box cell{x, y, cwidth, kCellRows};
+    UpdtScreen(&cell);
+}
+
+void TextKill() {
+    if (tblinkOn) TextCurs();
+    PlugChProc(nullptr);
+    SetPeriodicCall(nullptr);
+    SetPaintCursor(1);
+}
+
+void SetTextPos() {
+    ptext = 0;
+    textX = textX0 = pnts[0].x;
+    textY = pnts[0].y;
+}
+
+void InvTxtBox() { TextFrame(pnts[0].x, pnts[0].y); }
+
+void TextCurs() { TextFrame(textX, textY); }
+
+void MvTxtBox() {
+    SetTextPos();
+    InvTxtBox();
+}
+
+void TextBlink() {
+    // Only while the frame is feedback on show: what ClearFB took off stays off.
+    if (!fbOn || dnPhase) return;
+    const uint16_t now = rdtime();
+    if (uint16_t(now - tbCount) < kBlinkTicks) return;
+    tbCount = now;
+    TextCurs();
 }
 
 }  // namespace kalido

@@ -1,6 +1,7 @@
 // Text output: characters from the ROM font in a cell that suits the
-// display mode, strings, one-line text input for menu fields, and the
-// error messages, which end in the notice box.
+// display mode, strings, one-line text input for menu fields, the error
+// messages, which end in the notice box, and the text tool, which types
+// into the picture.
 #pragma once
 
 #include <cstdint>
@@ -57,7 +58,43 @@ void WaitUser();
 // Complements n bytes at p.
 void InvertBytes(uint8_t* p, int16_t n);
 
-// TODO: the text tool (typing into the picture) comes with the
-// interaction-mode machine it plugs into.
+// --- the text tool: a click sets where typing goes in the picture (modes
+// 15 and 16); characters land in the paint mode's way, Backspace takes them
+// back within the line, Enter starts the next line at the left margin, Tab
+// moves four cells on, Escape returns to the tool used before.
+extern int16_t textX, textY;  // top-left corner of the next character's cell (picture)
+extern int16_t textX0;        // the left margin
+extern int16_t ptext;         // characters on the line that Backspace may take back
+extern char txtLine[80];      // those characters, 78 at most
+extern int16_t tblinkOn;      // the cursor frame is drawn
+extern uint8_t txtRetMode;    // the mode Escape returns to
+
+// Set-ups of modes 15 (the frame follows the pointer) and 16 (typing).
+void IMText1(int16_t);
+void IMText2(int16_t);
+// The tool's cell: the character cell of the display mode.
+void GetTextSizeParams();
+// The keyboard procedure while typing; 0, as it takes every key.
+int16_t TextChar(int16_t c);
+// The next line: back to the left margin, one cell down.
+void DoCRLF();
+// Keeps the text position in the main view, scrolling it or moving on to
+// the next line.
+void TextAutoScroll();
+// A character of the tool at picture point (x, y), not drawn when its cell
+// would end beyond the view's right edge; the magnifier follows.
+void mDispChar(int16_t c, int16_t x, int16_t y);
+// Takes the tool down: frame, keyboard and periodic procedures.
+void TextKill();
+// The text position at the current point, a new line there.
+void SetTextPos();
+// The cursor frame, by exclusive-or: at the current point, at the text
+// position; each drawing flips tblinkOn.
+void InvTxtBox();
+void TextCurs();
+// The frame to the current point, which becomes the text position.
+void MvTxtBox();
+// Blinks the frame at the text position about twice a second.
+void TextBlink();
 
 }  // namespace kalido

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <thread>
 #include <vector>
 
+#include "host/shown_screen.h"
 #include "platform/video.h"
 
 namespace host {
@@ -279,17 +279,9 @@ private:
     void CheckScreen(Clock::time_point now) {
         if (!video_ || now - last_check_ < kFramePeriod) return;
         last_check_ = now;
-        uint32_t linear = 0, bytes = 0;
-        platform::DisplayedMemory(*video_, linear, bytes);
-        const uint8_t* mem = video_->memory + linear;
-        const bool changed = redraw_ || video_->generation != shown_generation_ || linear != shown_linear_ ||
-                             shown_memory_.size() != bytes || std::memcmp(shown_memory_.data(), mem, bytes) != 0;
-        if (!changed) return;
+        if (!shown_.Take(*video_) && !redraw_) return;
         if (!redraw_) last_change_ = now;
         redraw_ = false;
-        shown_generation_ = video_->generation;
-        shown_linear_ = linear;
-        shown_memory_.assign(mem, mem + bytes);
         UpdateTitle();
         Draw();
     }
@@ -466,9 +458,7 @@ private:
 
     const platform::VideoState* video_ = nullptr;
     platform::Frame frame_;
-    std::vector<uint8_t> shown_memory_;
-    uint64_t shown_generation_ = 0;
-    uint32_t shown_linear_ = 0;
+    ShownScreen shown_;
     bool redraw_ = true;
     Clock::time_point last_check_{}, last_change_{}, last_pump_{}, delay_until_{};
 

@@ -26,11 +26,18 @@ struct Found {
     bool one_colour = true;
 };
 
-// Where the non-zero pixels of a shot are, and whether they are all `colour`.
-Found Marks(const testsupport::PngImage& shot, int colour) {
+// The menu bar and the control panel off the screen: the picture fills it.
+const char kPlainScreen[] = "key F9\nkey F10\n";
+
+// Where the non-zero pixels of a shot are, and whether they are all `colour`;
+// with `bars`, only those of the paint area between the menu bar (11 lines)
+// and the control panel (24 pixels on a 320-wide screen, else 48).
+Found Marks(const testsupport::PngImage& shot, int colour, bool bars = false) {
     Found f;
-    for (int y = 0; y < shot.height; ++y) {
-        for (int x = 0; x < shot.width; ++x) {
+    const int top = bars ? 11 : 0;
+    const int right = bars ? shot.width - (shot.width == 320 ? 24 : 48) : shot.width;
+    for (int y = top; y < shot.height; ++y) {
+        for (int x = 0; x < right; ++x) {
             const int v = shot.At(x, y);
             if (v == 0) continue;
             ++f.count;
@@ -49,8 +56,8 @@ Found Marks(const testsupport::PngImage& shot, int colour) {
 // them one below and right of the hot spot (the pen's own pixel lies under
 // the shape's black tip).
 void ExpectPointerAt(const testsupport::PngImage& shot, const Mode& mode, int x, int y, int slack,
-                   const char* what) {
-    const Found f = Marks(shot, mode.top);
+                   const char* what, bool bars = false) {
+    const Found f = Marks(shot, mode.top, bars);
     EXPECT_EQ(f.count, 26) << what;
     EXPECT_TRUE(f.one_colour) << what;
     EXPECT_LE(f.x1 - f.x0, 8) << what;
@@ -65,7 +72,7 @@ TEST_P(Pointer, MouseMovesThePointerWithoutMarks) {
     const Mode& m = GetParam();
     headless::Run run;
     run.ProgramArgs({m.option, "/m"})
-        .Script("move 100 80\nshot first\nmove 200 150\nshot second\nmove 0 0\nshot corner\nkey q\n");
+        .Script(std::string(kPlainScreen) + "move 100 80\nshot first\nmove 200 150\nshot second\nmove 0 0\nshot corner\nkey q\n");
     ASSERT_EQ(run.status(), 0) << run.err();
     ExpectPointerAt(run.Frame("first"), m, 100, 80, 0, "first");
     ExpectPointerAt(run.Frame("second"), m, 200, 150, 0, "second");
@@ -78,7 +85,7 @@ TEST_P(Pointer, ColourMouseMovesThePointerWithoutMarks) {
     const Mode& m = GetParam();
     headless::Run run;
     run.ProgramArgs({m.option, "/k"})
-        .Script("move 100 80\nwait 20\nshot first\nmove 200 150\nwait 20\nshot second\nkey q\n");
+        .Script(std::string(kPlainScreen) + "move 100 80\nwait 20\nshot first\nmove 200 150\nwait 20\nshot second\nkey q\n");
     ASSERT_EQ(run.status(), 0) << run.err();
     ExpectPointerAt(run.Frame("first"), m, 100, 80, 3, "first");
     ExpectPointerAt(run.Frame("second"), m, 200, 150, 3, "second");
@@ -89,7 +96,7 @@ TEST_P(Pointer, JoystickCarriesThePointerWithoutMarks) {
     const Mode& m = GetParam();
     headless::Run run;
     run.ProgramArgs({m.option, "/j"})
-        .Script("stick 0 0\nidle 8\nshot rest\nstick 40 0\nidle 12\nstick 0 0\nidle 8\nshot moved\n"
+        .Script(std::string(kPlainScreen) + "stick 0 0\nidle 8\nshot rest\nstick 40 0\nidle 12\nstick 0 0\nidle 8\nshot moved\n"
                 "idle 8\nshot still\nkey q\n");
     ASSERT_EQ(run.status(), 0) << run.err();
     ExpectPointerAt(run.Frame("rest"), m, 160, 100, 0, "rest");
@@ -107,7 +114,7 @@ TEST_P(Pointer, JoystickAtRestHoldsThePointerThroughIdleAndWait) {
     const Mode& m = GetParam();
     headless::Run run;
     run.ProgramArgs({m.option, "/j"})
-        .Script("stick 0 0\nidle 8\nshot idled\nwait 10\nshot waited\nidle 8\nwait 30\nshot later\nkey q\n");
+        .Script(std::string(kPlainScreen) + "stick 0 0\nidle 8\nshot idled\nwait 10\nshot waited\nidle 8\nwait 30\nshot later\nkey q\n");
     ASSERT_EQ(run.status(), 0) << run.err();
     for (const char* shot : {"idled", "waited", "later"}) ExpectPointerAt(run.Frame(shot), m, 160, 100, 0, shot);
 }
@@ -125,7 +132,7 @@ TEST_P(Pointer, JoystickMovesThePointerByItsSpeedPerRead) {
         SCOPED_TRACE(w.what);
         headless::Run run;
         run.ProgramArgs({m.option, "/j"})
-            .Script(std::string("stick 0 0\nidle 8\n") + w.stick + "\nwait 4\nstick 0 0\nidle 8\nshot moved\n" +
+            .Script(std::string(kPlainScreen) + "stick 0 0\nidle 8\n" + w.stick + "\nwait 4\nstick 0 0\nidle 8\nshot moved\n" +
                     w.stick + "\nidle 6\nstick 0 0\nwait 6\nshot again\nkey q\n");
         ASSERT_EQ(run.status(), 0) << run.err();
         const Found moved = Marks(run.Frame("moved"), m.top);
@@ -162,8 +169,9 @@ TEST_P(Pointer, JoystickInTheWindowRestsStillAndMovesByItsSpeed) {
     std::string error;
     ASSERT_TRUE(testsupport::ReadPng(dir.File("rest.png"), rest, error)) << error;
     ASSERT_TRUE(testsupport::ReadPng(dir.File("moved.png"), moved, error)) << error;
-    ExpectPointerAt(rest, m, 160, 100, 0, "rest");
-    ExpectPointerAt(moved, m, 160 + 5 * 8, 100, 0, "moved");
+    // No keys reach this host: the bar and the panel stay.
+    ExpectPointerAt(rest, m, 160, 100, 0, "rest", true);
+    ExpectPointerAt(moved, m, 160 + 5 * 8, 100, 0, "moved", true);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDepth, Pointer,

@@ -91,12 +91,13 @@ void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.args[0]; }
 
 class DisplayMode : public ::testing::TestWithParam<ModeCase> {};
 
-// The picture starts cleared to colour 0; closing the window ends the program,
-// which leaves the adapter in text mode 3.
+// The picture starts cleared to colour 0 (seen with the menu bar and the
+// control panel off the screen); closing the window ends the program, which
+// leaves the adapter in text mode 3.
 TEST_P(DisplayMode, ReachedClearedAndLeftForTextMode) {
     const ModeCase& c = GetParam();
     headless::Run run;
-    run.ProgramArgs(c.args).Script("wait 2\nshot painting\nquit\nfinal ended\n");
+    run.ProgramArgs(c.args).Script("key F9\nkey F10\nwait 2\nshot painting\nquit\nfinal ended\n");
     ASSERT_EQ(run.status(), 0) << run.err();
     const testsupport::PngImage& shot = run.Frame("painting");
     ASSERT_EQ(shot.width, c.width);

@@ -36,6 +36,8 @@ protected:
     // pointer in the main view at (x, y).
     void Boot(const PaintMode& mode = kTandy, int16_t x = 160, int16_t y = 100) {
         mode_ = mode;
+        // What the objects hold belongs to the machine that goes.
+        if (machine_) EndPaint();
         machine_ = std::make_unique<platform::Machine>(platform::Config{}, nullptr);
         ASSERT_TRUE(BootPaint(mode)) << mode.name;
         msW = &mainW;
