@@ -1,7 +1,6 @@
 #include "tools/kalconv/workbench.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "files/iff.h"
 #include "files/iffr.h"
@@ -160,8 +159,9 @@ bool Workbench::ReadPicture(const char* name, Image& out, std::string& error) {
     const int32_t r = kalido::ReadPicture(file, &bm, &plane);
     CLOSEDOS(file);
     Preamble p;
-    if (r != ieDone || !ReadPreamble(name, p) || bm.w <= 0 || bm.h <= 0) {
-        error = r != ieDone ? Message(r, "There is no picture in the file.") : "The picture is empty.";
+    const bool whole = r == ieDone && ReadPreamble(name, p);
+    if (!whole || bm.w <= 0 || bm.h <= 0) {
+        error = !whole ? Message(r, "There is no picture in the file.") : "The picture is empty.";
         FreeBitmap(&bm);
         FreePlane(plane);
         return false;
