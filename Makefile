@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE_DIR := build/release
 TEST_DIR    := build/test
 
-.PHONY: run test deps release bench clean fuzz fuzz-print fuzz-ilbm demo web web-serve
+.PHONY: run test deps release bench clean fuzz fuzz-print fuzz-ilbm fuzz-kalconv demo install web web-serve
 
 deps:
 	@sh scripts/install-deps.sh
@@ -26,6 +26,14 @@ test: deps
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# kalido, kalsetup and kalconv in PREFIX/bin, the pictures, brushes and
+# printers in PREFIX/share/kalido, the desktop entry, icons and man pages;
+# all of it under DESTDIR when that is given.
+PREFIX ?= /usr/local
+install: release
+	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target kalconv kalido_icons
+	@DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_DIR) --prefix "$(PREFIX)"
+
 bench: release
 	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target kalido_bench
 	@$(RELEASE_DIR)/kalido_bench
@@ -34,7 +42,7 @@ bench: release
 FUZZ_SECONDS ?= 60
 FUZZ_DIR := build/fuzz
 
-fuzz: fuzz-ilbm fuzz-print
+fuzz: fuzz-ilbm fuzz-print fuzz-kalconv
 
 # The picture-file fuzz target: from its seeds and what earlier runs found
 # (kept in build/fuzz/ilbm-corpus); what fails lands in
@@ -73,6 +81,17 @@ demo: release
 	@cp $(DEMO_DIR)/lores/PAINTCAN.LBM data/lores/
 	@cp $(DEMO_DIR)/brushes/*.LBM data/brushes/
 	@echo "data/lores/PAINTCAN.LBM and data/brushes/ painted again"
+
+# The picture converter's fuzz target; what it finds lands in
+# tests/fuzz/kalconv/crashes/, replayed by `make test`.
+fuzz-kalconv: deps
+	@command -v clang++ >/dev/null || { echo "make fuzz-kalconv needs clang++ (apt-get install clang)"; exit 1; }
+	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DKALIDO_FUZZ_KALCONV=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target kalconv_fuzz
+	@mkdir -p $(FUZZ_DIR)/kalconv-corpus
+	@$(FUZZ_DIR)/tests/fuzz/kalconv/kalconv_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=1024 \
+		-max_len=65536 -artifact_prefix=tests/fuzz/kalconv/crashes/ $(FUZZ_DIR)/kalconv-corpus tests/fuzz/kalconv/seeds
 
 # The program in a web browser: build/web/site is a static folder (our page,
 # the JavaScript and WebAssembly, the program's data); web-serve serves it

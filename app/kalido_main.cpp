@@ -1,8 +1,12 @@
 // The kalido executable: the program on the emulated PC.
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "host/run.h"
+#include "host/userdata.h"
 #include "shell/main.h"
 
 namespace {
@@ -24,6 +28,26 @@ void FitBoard(const std::vector<char*>& program_args, host::HostOptions& options
     }
 }
 
+// Drive C: of an installed kalido is a folder of the user's own, made from
+// the pictures that come with it on the first start, wherever it is started
+// from. Run from a build folder it is the working folder, or --root's.
+bool FitDrive(host::HostOptions& options, std::string& error) {
+    if (options.root_given) return true;
+    std::string folder;
+    bool seeded = false;
+    if (!host::InstalledDrive(host::ExecutablePath(), std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), "kalido",
+                              folder, seeded, error))
+        return false;
+    if (seeded) std::fprintf(stderr, "kalido: your pictures, brushes and printers are kept in %s\n", folder.c_str());
+    if (!folder.empty()) options.config.root_dir = folder;
+    return true;
+}
+
+bool Fit(const std::vector<char*>& program_args, host::HostOptions& options, std::string& error) {
+    FitBoard(program_args, options);
+    return FitDrive(options, error);
+}
+
 }  // namespace
 
-int main(int argc, char** argv) { return host::RunHosted(argc, argv, kalido::main, FitBoard); }
+int main(int argc, char** argv) { return host::RunHosted(argc, argv, kalido::main, Fit); }

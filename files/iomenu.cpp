@@ -393,6 +393,7 @@ void Load(MenuItem*) {
             MWGrRefr(&mainGr);
             RecChAll();
             NotDirty();
+            SetHostLabel(picName);
         } else {
             pauseFlag = 0;
         }
@@ -430,7 +431,10 @@ void BPSave(MenuItem*) {
         }
         // Only the picture's own save keeps its changes: a brush saved is
         // no reason to quit without asking.
-        if (BrOrPic) NotDirty();
+        if (BrOrPic) {
+            NotDirty();
+            SetHostLabel(picName);
+        }
     }
     NotBusy();
 }

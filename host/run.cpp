@@ -29,6 +29,7 @@ const char kHelp[] =
     "  --scale N               initial window size N * 320 by N * 240 (default 3)\n"
     "  --integer-scale         whole-number scale factors per axis, close to 4:3\n"
     "  --fullscreen            start in full screen (F11 or Alt+Enter toggles)\n"
+    "  --crt                   scan lines: every second line of the scaled picture darker\n"
     "  --phosphor COLOUR       Hercules monitor: white, amber or green\n"
     "  --lpt1 FILE, --lpt2 FILE  printer output (default LPT1.PRN, LPT2.PRN in the root)\n"
     "  --lpt1-png PREFIX       also print on paper: each sheet as PREFIX-001.png, ... (and --lpt2-png)\n"
@@ -174,6 +175,7 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::vector<c
                 return false;
             }
             config.root_dir = value;
+            options.root_given = true;
         } else if (name == "--memory") {
             if (!take()) return false;
             // Conventional memory ends at 640 KB, where the adapters begin.
@@ -189,6 +191,9 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::vector<c
         } else if (name == "--fullscreen") {
             if (!flag()) return false;
             options.fullscreen = true;
+        } else if (name == "--crt") {
+            if (!flag()) return false;
+            options.crt = true;
         } else if (name == "--phosphor") {
             if (!take()) return false;
             if (value == "white") {
@@ -282,7 +287,10 @@ int RunHosted(int argc, char** argv, ProgramEntry entry, MachineFit fit) {
         std::fputs(kHelp, stdout);
         return 0;
     }
-    if (fit) fit(program_args, options);
+    if (fit && !fit(program_args, options, error)) {
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+        return 2;
+    }
 
     std::unique_ptr<platform::Host> host;
     HeadlessHost* headless = nullptr;
@@ -311,6 +319,7 @@ int RunHosted(int argc, char** argv, ProgramEntry entry, MachineFit fit) {
         window.scale = options.scale;
         window.integer_scale = options.integer_scale;
         window.fullscreen = options.fullscreen;
+        window.crt = options.crt;
         window.phosphor = options.phosphor;
         host = MakeWindowHost(window, error);
         if (!host) {

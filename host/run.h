@@ -28,17 +28,21 @@ struct HostOptions {
     int scale = 3;                 // initial window: scale * 320 by scale * 240
     bool integer_scale = false;
     bool fullscreen = false;
+    bool crt = false;              // the window's scan-line look
     platform::Phosphor phosphor = platform::Phosphor::White;
     bool help = false;
     bool tecmar_seg_given = false;  // --tecmar-seg chose where the board sits
+    bool root_given = false;        // --root chose drive C:'s folder
     platform::Config config;
     PrinterOptions lpt[2];
 };
 
-// What a program's own options say about the machine it needs (where a board
-// is fitted, say): adjusts `options` before the machine is built.
-// `program_args` is argv as the program will see it, ending with a null.
-using MachineFit = void (*)(const std::vector<char*>& program_args, HostOptions& options);
+// What a program's own options and its installation say about the machine
+// it needs (where a board is fitted, which folder is drive C:): adjusts
+// `options` before the machine is built, or returns false with a one-line
+// reason in `error`. `program_args` is argv as the program will see it,
+// ending with a null.
+using MachineFit = bool (*)(const std::vector<char*>& program_args, HostOptions& options, std::string& error);
 
 // Takes the host options out of argv (argv[0] and the program's own
 // arguments stay, in order, in `program_args`). QZLPT of the host's
@@ -52,8 +56,9 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::vector<c
 // The text of --help-host.
 const char* HostHelp();
 
-// Returns the process exit status: the program's, 2 for bad host options
-// or scripts, 3 when the program ended before its script did.
+// Returns the process exit status: the program's, 2 for bad host options,
+// scripts or a machine that cannot be fitted, 3 when the program ended
+// before its script did.
 int RunHosted(int argc, char** argv, ProgramEntry entry, MachineFit fit = nullptr);
 
 }  // namespace host

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 
 #include "platform/machine.h"
 
@@ -58,6 +59,9 @@ public:
     // A busy-wait of the program, or the time it spent while the host was
     // kept out of a measurement: let `clocks` pass.
     virtual void Delay(uint64_t clocks) = 0;
+    // The program's label changed (see SetLabel); a host without a place
+    // to show it lets it go.
+    virtual void Label(const std::string& text) { (void)text; }
 };
 
 }  // namespace platform

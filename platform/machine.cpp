@@ -191,6 +191,7 @@ void Machine::HeldStep() {
 }
 
 void Machine::PollHost(PollKind kind) {
+    if (std::exchange(label_due_, false)) host_->Label(label_);
     host_->Present(video_->state());
     InputQueue input;
     host_->Poll(input, kind);
@@ -315,6 +316,12 @@ bool Machine::TakeQuitRequest() {
     return was;
 }
 
+void Machine::SetLabel(std::string text) {
+    if (text == label_) return;
+    label_ = std::move(text);
+    label_due_ = host_ != nullptr;
+}
+
 // --- the program's view -----------------------------------------------------
 
 void Int86(uint8_t n, Regs& r) {
@@ -398,5 +405,11 @@ uint16_t NearAlloc(uint16_t bytes) { return Machine::Current().NearAlloc(bytes);
 void NearFree(uint16_t off) { Machine::Current().NearFree(off); }
 uint16_t StackAvail() { return Machine::Current().StackAvail(); }
 bool TakeQuitRequest() { return Machine::Current().TakeQuitRequest(); }
+
+void SetLabel(const char* text) {
+    Machine& m = Machine::Current();
+    m.Enter(PollKind::None);
+    m.SetLabel(text ? text : "");
+}
 
 }  // namespace platform

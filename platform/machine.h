@@ -143,6 +143,10 @@ uint16_t StackAvail();
 // True once after the user asked the host to quit (closed the window).
 bool TakeQuitRequest();
 
+// A short text of the program's own for the host to show beside the
+// picture (a window's title), handed on at the next polling point.
+void SetLabel(const char* text);
+
 // ---------------------------------------------------------------------------
 // Building a machine (hosts and tests)
 
@@ -261,6 +265,9 @@ public:
     void RequestQuit();
     bool TakeQuitRequest();
 
+    const std::string& label() const { return label_; }
+    void SetLabel(std::string text);
+
     // Test hook: advance time by `ticks` BIOS ticks and deliver them now.
     void RunTicks(uint32_t ticks);
 
@@ -297,6 +304,9 @@ private:
     std::map<uint16_t, uint16_t> near_blocks_;  // offset -> size
     int quit_requests_ = 0;
     bool quit_pending_ = false;
+
+    std::string label_;
+    bool label_due_ = false;  // the host has not seen label_ yet
 
     std::unique_ptr<Bios> bios_;
     std::unique_ptr<Keyboard> keyboard_;

@@ -282,6 +282,8 @@ void SetVect(uint8_t n, platform::FarAddr addr) {
     platform::Int86(0x21, r);
 }
 
+void SetHostLabel(const char* text) { platform::SetLabel(text); }
+
 int DosPrintf(const char* fmt, ...) {
     va_list args, again;
     va_start(args, fmt);

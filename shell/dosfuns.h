@@ -83,5 +83,7 @@ const char* GetEnv(const char* name);
 // Interrupt vector n through DOS (functions 0x35 and 0x25).
 platform::FarAddr GetVect(uint8_t n);
 void SetVect(uint8_t n, platform::FarAddr addr);
+// Text the user sees beside the picture, outside the PC: a window's title.
+void SetHostLabel(const char* text);
 
 }  // namespace kalido

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -123,13 +124,79 @@ SDL_Rect ScreenRect(int out_w, int out_h, int w, int h, bool integer) {
     return {(out_w - dw) / 2, (out_h - dh) / 2, std::max(1, dw), std::max(1, dh)};
 }
 
+// How dark the scan-line look makes every second line: the share of black
+// blended over it, out of 255.
+constexpr uint8_t kScanLineShade = 112;
+
+// The emulated screen as the window shows it: one streaming texture of the
+// mode's pixels, scaled into the 4:3 shape, the scan-line look on top.
+class Picture {
+public:
+    Picture() = default;
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    ~Picture() {
+        if (texture_) SDL_DestroyTexture(texture_);
+    }
+
+    void Draw(SDL_Renderer* renderer, const platform::Frame& frame, bool integer_scale, bool crt) {
+        if (!texture_ || frame.width != texture_w_ || frame.height != texture_h_) {
+            if (texture_) SDL_DestroyTexture(texture_);
+            texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frame.width,
+                                         frame.height);
+            texture_w_ = frame.width;
+            texture_h_ = frame.height;
+        }
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        if (!texture_) return;
+        platform::FrameToRgb(frame, rgb_);
+        SDL_UpdateTexture(texture_, nullptr, rgb_.data(), frame.width * 4);
+        int out_w = 0, out_h = 0;
+        SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
+        const SDL_Rect dst = ScreenRect(out_w, out_h, frame.width, frame.height, integer_scale);
+        SDL_RenderCopy(renderer, texture_, nullptr, &dst);
+        if (crt) ScanLines(renderer, dst);
+    }
+
+private:
+    // Every second line of the picture as it stands scaled in the window.
+    void ScanLines(SDL_Renderer* renderer, const SDL_Rect& dst) {
+        lines_.clear();
+        for (int y = dst.y + 1; y < dst.y + dst.h; y += 2) lines_.push_back(SDL_Rect{dst.x, y, dst.w, 1});
+        if (lines_.empty()) return;
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, kScanLineShade);
+        SDL_RenderFillRects(renderer, lines_.data(), int(lines_.size()));
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    }
+
+    SDL_Texture* texture_ = nullptr;
+    int texture_w_ = 0, texture_h_ = 0;
+    std::vector<uint32_t> rgb_;
+    std::vector<SDL_Rect> lines_;
+};
+
+const char* DisplayName(const platform::DisplayGeometry& g) {
+    switch (g.kind) {
+    case platform::DisplayKind::Cga320: return "CGA 320x200 4 colours";
+    case platform::DisplayKind::Cga640: return "CGA 640x200 2 colours";
+    case platform::DisplayKind::Tandy320: return "Tandy 320x200 16 colours";
+    case platform::DisplayKind::Tecmar:
+        return g.width > 320 ? "colour board 640x200 16 colours" : "colour board 320x200 16 colours";
+    case platform::DisplayKind::Hercules: return "Hercules 720x348 monochrome";
+    case platform::DisplayKind::Text: break;
+    }
+    return "";
+}
+
 class SdlHost : public platform::Host {
 public:
     explicit SdlHost(const WindowOptions& options) : options_(options), start_(Clock::now()) {}
 
     ~SdlHost() override {
         CloseStick();
-        if (texture_) SDL_DestroyTexture(texture_);
+        picture_.reset();  // its texture goes before the renderer
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         if (sdl_up_) SDL_Quit();
@@ -173,6 +240,11 @@ public:
         CheckScreen(Clock::now());
     }
 
+    void Label(const std::string& text) override {
+        label_ = text;
+        UpdateTitle();
+    }
+
     void Poll(InputQueue& input, platform::PollKind) override {
         const Clock::time_point now = Clock::now();
         if (now - last_pump_ < kPumpPeriod) return;
@@ -210,27 +282,23 @@ private:
         if (!shown_.Take(*video_) && !redraw_) return;
         if (!redraw_) last_change_ = now;
         redraw_ = false;
+        UpdateTitle();
         Draw();
     }
 
     void Draw() {
         platform::RenderFrame(*video_, frame_, options_.phosphor);
-        if (!texture_ || frame_.width != texture_w_ || frame_.height != texture_h_) {
-            if (texture_) SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                         frame_.width, frame_.height);
-            texture_w_ = frame_.width;
-            texture_h_ = frame_.height;
-        }
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        if (texture_) {
-            platform::FrameToRgb(frame_, rgb_);
-            SDL_UpdateTexture(texture_, nullptr, rgb_.data(), frame_.width * 4);
-            const SDL_Rect dst = OutputRect();
-            SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-        }
+        picture_->Draw(renderer_, frame_, options_.integer_scale, options_.crt);
         SDL_RenderPresent(renderer_);
+    }
+
+    // The title follows the display mode and the program's label.
+    void UpdateTitle() {
+        if (!video_) return;
+        const std::string title = WindowTitle(options_.title, *video_, label_);
+        if (title == shown_title_) return;
+        shown_title_ = title;
+        SDL_SetWindowTitle(window_, title.c_str());
     }
 
     SDL_Rect OutputRect() const {
@@ -384,13 +452,12 @@ private:
     bool sdl_up_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int texture_w_ = 0, texture_h_ = 0;
+    std::optional<Picture> picture_{std::in_place};
     bool fullscreen_ = false;
+    std::string label_, shown_title_;
 
     const platform::VideoState* video_ = nullptr;
     platform::Frame frame_;
-    std::vector<uint32_t> rgb_;
     ShownScreen shown_;
     bool redraw_ = true;
     Clock::time_point last_check_{}, last_change_{}, last_pump_{}, delay_until_{};
@@ -413,6 +480,49 @@ std::unique_ptr<platform::Host> MakeWindowHost(const WindowOptions& options, std
     auto host = std::make_unique<SdlHost>(options);
     if (!host->Open(error)) return nullptr;
     return host;
+}
+
+std::string WindowTitle(const std::string& program, const platform::VideoState& video, const std::string& label) {
+    // Long enough for any DOS path the program keeps; the rest of a longer label is left off.
+    constexpr size_t kLabelMax = 80;
+    std::string title = program;
+    const auto add = [&title](const std::string& part) {
+        if (part.empty()) return;
+        if (!title.empty()) title += " - ";
+        title += part;
+    };
+    add(DisplayName(platform::GeometryOf(video)));
+    std::string shown;
+    for (size_t i = 0; i < label.size() && i < kLabelMax; ++i) {
+        const unsigned char c = uint8_t(label[i]);
+        shown += c >= 0x20 && c < 0x7F ? char(c) : '?';
+    }
+    add(shown);
+    return title;
+}
+
+bool DrawWindowPicture(const platform::Frame& frame, const WindowOptions& options, int out_w, int out_h,
+                       std::vector<uint32_t>& rgb) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, out_w, out_h, 32, SDL_PIXELFORMAT_RGB888);
+    if (!surface) return false;
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    bool ok = renderer != nullptr;
+    if (ok) {
+        {
+            Picture picture;
+            picture.Draw(renderer, frame, options.integer_scale, options.crt);
+        }
+        SDL_RenderPresent(renderer);
+        SDL_DestroyRenderer(renderer);
+        rgb.resize(size_t(out_w) * size_t(out_h));
+        for (int y = 0; y < out_h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                                size_t(y) * size_t(surface->pitch));
+            for (int x = 0; x < out_w; ++x) rgb[size_t(y) * size_t(out_w) + size_t(x)] = row[x] & 0xFFFFFF;
+        }
+    }
+    SDL_FreeSurface(surface);
+    return ok;
 }
 
 }  // namespace host

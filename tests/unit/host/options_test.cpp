@@ -41,16 +41,18 @@ TEST(HostOptions, ProgramArgumentsStayInOrderBehindArgvZero) {
 
 TEST(HostOptions, EveryOptionSetsItsValue) {
     const Parsed p = Parse({"--headless", "--script", "s.ks", "--root", ".", "--scale=2", "--integer-scale",
-                            "--fullscreen", "--phosphor", "amber", "--lpt1", "a.prn", "--lpt2=b.prn", "--no-mouse",
+                            "--fullscreen", "--crt", "--phosphor", "amber", "--lpt1", "a.prn", "--lpt2=b.prn", "--no-mouse",
                             "--no-gameport", "--gameport", "stick", "--tecmar-seg", "0xC000", "--env", "A=1",
                             "--env=B=x=y"});
     ASSERT_TRUE(p.ok) << p.error;
     const HostOptions& o = p.options;
     EXPECT_EQ(o.script_path, "s.ks");
     EXPECT_EQ(o.config.root_dir, ".");
+    EXPECT_TRUE(o.root_given);
     EXPECT_EQ(o.scale, 2);
     EXPECT_TRUE(o.integer_scale);
     EXPECT_TRUE(o.fullscreen);
+    EXPECT_TRUE(o.crt);
     EXPECT_EQ(o.phosphor, platform::Phosphor::Amber);
     EXPECT_EQ(o.config.lpt_path[0], "a.prn");
     EXPECT_EQ(o.config.lpt_path[1], "b.prn");
@@ -61,6 +63,14 @@ TEST(HostOptions, EveryOptionSetsItsValue) {
     const std::vector<std::pair<std::string, std::string>> env{{"A", "1"}, {"B", "x=y"}};
     EXPECT_EQ(o.config.environment, env);
     EXPECT_EQ(p.program, (std::vector<std::string>{"kalido"}));
+}
+
+TEST(HostOptions, ScanLinesAndAChosenRootOnlyWhenAsked) {
+    const Parsed p = Parse({"/t", "/m"});
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_FALSE(p.options.crt);
+    EXPECT_FALSE(p.options.root_given);
+    EXPECT_FALSE(Parse({"--crt=on"}).ok);
 }
 
 TEST(HostOptions, DoubleDashPassesTheRestToTheProgram) {

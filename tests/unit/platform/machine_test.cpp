@@ -2,6 +2,8 @@
 // interrupt delivery, the near heap, quit requests and the host's polling points.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gameport.h"
@@ -148,6 +150,7 @@ public:
         idle_until = until;
     }
     void Delay(uint64_t clocks) override { clock += clocks; }
+    void Label(const std::string& text) override { labels.push_back({text, presents}); }
 
     uint64_t clock = 0;
     int clock_reads = 0;
@@ -156,6 +159,7 @@ public:
     uint64_t idle_until = 0;
     bool quit_next = false;
     std::vector<PollKind> polls;
+    std::vector<std::pair<std::string, int>> labels;  // text, presents before it
 };
 
 TEST(PollingPoints, OnlyPollingCallsReachTheHost) {
@@ -249,6 +253,33 @@ TEST(Delay, LetsTheTimeOfTheLoopPass) {
     Delay(1000);  // about 4 ms
     EXPECT_GE(host.clock - before, 4700u);
     EXPECT_LT(host.clock - before, 4900u);
+}
+
+// The program's label reaches the host at the next polling point, before
+// the picture, once for each change.
+TEST(Label, HandedOnAtTheNextPollOncePerChange) {
+    RecordingHost host;
+    Machine m(Config{}, &host);
+    Regs key;
+    const auto poll = [&] {
+        key.ax = 0x0100;
+        Int86(0x16, key);
+    };
+    SetLabel("LORES\\PAINTCAN");
+    EXPECT_TRUE(host.labels.empty());
+    poll();
+    SetLabel("LORES\\PAINTCAN");
+    poll();
+    SetLabel("B");
+    SetLabel("C");
+    In(0x60);  // not a polling point
+    EXPECT_EQ(host.labels.size(), 1u);
+    poll();
+    SetLabel(nullptr);
+    poll();
+    using Seen = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(host.labels, (Seen{{"LORES\\PAINTCAN", 0}, {"C", 2}, {"", 3}}));
+    EXPECT_EQ(m.label(), "");
 }
 
 }  // namespace
