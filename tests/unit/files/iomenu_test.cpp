@@ -230,11 +230,13 @@ TEST_F(Requester, OnlyThePicturesOwnSaveMarksTheWorkSaved) {
     BPSave();
     EXPECT_TRUE(Has("brushes/B.LBM"));
     EXPECT_EQ(dirty, 1);
+    EXPECT_EQ(platform::Machine::Current().label(), "");  // the window still names no picture
     BrOrPic = 1;
     SetFields("C:", "lores\\", "P");
     BPSave();
     EXPECT_TRUE(Has("lores/P.LBM"));
     EXPECT_EQ(dirty, 0);
+    EXPECT_EQ(platform::Machine::Current().label(), "P");
 }
 
 TEST_F(Requester, DeletingAsksWithTheFullNameAndEmptiesTheField) {
@@ -277,12 +279,14 @@ TEST_F(Requester, LoadingAPictureReplacesItAndUnsavedWorkIsAskedForFirst) {
     EXPECT_EQ(Screen(100, 3), 9);  // beside the panel the picture is where it was
     EXPECT_EQ(dirty, 0);
     EXPECT_EQ(unanswered, 0);
+    EXPECT_EQ(platform::Machine::Current().label(), "NINE");
     // A file that is no picture leaves the picture as it was.
     Put("lores/BAD.LBM", "FORM");
     SetFields("C:", "lores\\", "BAD");
     Load();
     EXPECT_EQ(Picture(100, 3), 9);
     EXPECT_STREQ(DispErrText(), "Invalid file format.");
+    EXPECT_EQ(platform::Machine::Current().label(), "NINE");
 }
 
 TEST_F(Requester, ALoadedBrushIsThePenHeldByItsMiddle) {
