@@ -59,14 +59,21 @@ bool PatternField(std::string_view text, size_t width, std::string& out) {
     return true;
 }
 
+// base.ext in upper case, each cut to its width; the dot only when asked.
+std::string Join83(std::string_view base, std::string_view ext, bool dot) {
+    std::string name = UpperCut(base, 8);
+    if (dot) name.push_back('.');
+    for (size_t i = 0; i < ext.size() && i < 3; ++i) name.push_back(Upper(ext[i]));
+    return name;
+}
+
 }  // namespace
 
 bool MakeDosName(std::string_view text, std::string& name) {
     std::string_view base, ext;
     if (!SplitExt(text, base, ext) || base.empty()) return false;
     if (!AllNameChars(base) || !AllNameChars(ext)) return false;
-    name = UpperCut(base, 8);
-    if (!ext.empty()) name += "." + UpperCut(ext, 3);
+    name = Join83(base, ext, !ext.empty());
     return true;
 }
 
@@ -76,9 +83,7 @@ std::string DosNameOfHost(std::string_view host_name) {
     const bool has_dot = host_name.find('.') != std::string_view::npos;
     if (base.empty() || base.size() > 8 || ext.size() > 3 || (has_dot && ext.empty())) return {};
     if (!AllNameChars(base) || !AllNameChars(ext)) return {};
-    std::string name = UpperCut(base, 8);
-    if (has_dot) name += "." + UpperCut(ext, 3);
-    return name;
+    return Join83(base, ext, has_dot);
 }
 
 std::string FcbForm(std::string_view dos_name) {
@@ -159,9 +164,13 @@ uint16_t Resolve(const SplitPath& path, const std::vector<std::string>& cwd, Dos
 }
 
 HostDrive::HostDrive(std::string root) : root_(std::move(root)) {
-    if (root_.empty()) root_ = ".";
+    if (root_.empty()) root_.push_back('.');
     char buf[PATH_MAX];
-    root_real_ = realpath(root_.c_str(), buf) ? buf : root_;
+    if (realpath(root_.c_str(), buf)) {
+        root_real_.assign(buf);
+    } else {
+        root_real_ = root_;
+    }
 }
 
 bool HostDrive::Visible(const std::string& dir, const std::string& host_name, struct stat& st) const {
