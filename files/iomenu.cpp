@@ -358,6 +358,10 @@ const char* nowPath() {
         std::snprintf(picPath, sizeof picPath, "%.9s%.9s", pathname1, picDir);
         return picPath;
     }
+    return BrushPath();
+}
+
+const char* BrushPath() {
     std::snprintf(brPath, sizeof brPath, "%.9s%.9s", brDrive, brDir);
     return brPath;
 }

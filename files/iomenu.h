@@ -60,6 +60,8 @@ const char* nowExt();
 char* nowName();
 // Drive and folder of the current kind.
 const char* nowPath();
+// Drive and folder of the brushes, whichever kind is current.
+const char* BrushPath();
 // buf (kIoPathLen bytes) = the full name of the current kind's file, with
 // the extension added when the whole name has no dot. 1, or 0 after a
 // message (no name, or drive B: on a machine with one floppy).

@@ -12,11 +12,6 @@
 
 namespace kalido {
 
-int16_t SCRWPL = 0;
-int16_t NHIGH = 0;
-uint16_t SCRSEG = 0;
-uint16_t BANKSZ = 0;
-int16_t NBANKS = 1;
 int16_t NWIDE = 0;
 
 int16_t LGRES = -1, RES = 0, nColors = 0, PIXMASK = 0, PPW = 0, PPB = 0, PPWM1 = 0, PPBM1 = 0,

@@ -10,14 +10,14 @@
 
 namespace kalido {
 
-// --- display parameters, filled from the mode table by the display
-// configuration before the graphics set-up runs
-// TODO: owned by the display configuration (shell/gconfig) once it exists.
+// --- display parameters: the mode record, which the display configuration
+// (shell/gconfig) owns and installs before the graphics set-up runs
 extern int16_t SCRWPL;   // screen words per row
 extern int16_t NHIGH;    // screen rows
 extern uint16_t SCRSEG;  // screen memory
 extern uint16_t BANKSZ;  // bytes from one screen bank to the next
 extern int16_t NBANKS;   // interleaved screen banks
+// ... and what the graphics set-up makes of it
 extern int16_t NWIDE;    // picture width = SCRWPL x PPW
 
 // --- pixel format of the depth LGRES (log2 of the bits per pixel); -1 = none yet

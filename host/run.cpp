@@ -41,6 +41,10 @@ const char kHelp[] =
     "  --tecmar-seg HEX        segment of the 16-colour board's 128 KB: A000, or C000-D000\n"
     "                          (default A000; C000 when kalido is given /u)\n"
     "  --disk-full             drive C: has no room left: every write to a file comes up short\n"
+    "  --floppies N            floppy drives fitted, 0-2 (default 2; with one, B: is A: again)\n"
+    "  --drive-a DIR, --drive-b DIR  the disk in A: or B: is the folder DIR (default: no disk)\n"
+    "  --drive-a-protect       the disk in A: is write-protected (and --drive-b-protect)\n"
+    "  --drive-a-empty         no disk in A: (and --drive-b-empty)\n"
     "  --env NAME=VALUE        a DOS environment string (repeatable; QZLPT is passed on)\n"
     "  --keyjoy                with /j, the keys around K move the pointer (sets KALKEYJOY=1)\n"
     "  --help-host             this text\n"
@@ -250,6 +254,24 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::vector<c
         } else if (name == "--disk-full") {
             if (!flag()) return false;
             config.disk_room = 0;
+        } else if (name == "--floppies") {
+            if (!take()) return false;
+            if (!ParseLong(value, 10, 0, 2, n)) return bad("expected 0, 1 or 2");
+            config.floppy_drives = uint8_t(n);
+        } else if (name == "--drive-a" || name == "--drive-b") {
+            if (!take()) return false;
+            struct stat st {};
+            if (value.empty() || stat(value.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+                error = name + ": no such directory: " + value;
+                return false;
+            }
+            config.floppy[name == "--drive-a" ? 0 : 1].dir = value;
+        } else if (name == "--drive-a-protect" || name == "--drive-b-protect") {
+            if (!flag()) return false;
+            config.floppy[name == "--drive-a-protect" ? 0 : 1].write_protected = true;
+        } else if (name == "--drive-a-empty" || name == "--drive-b-empty") {
+            if (!flag()) return false;
+            config.floppy[name == "--drive-a-empty" ? 0 : 1].dir.clear();
         } else if (name == "--env") {
             if (!take()) return false;
             const size_t at = value.find('=');
@@ -268,6 +290,12 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::vector<c
     }
     if (!options.script_path.empty() && !options.headless) {
         error = "--script needs --headless";
+        return false;
+    }
+    for (int d = config.floppy_drives; d < 2; ++d) {
+        if (config.floppy[d].dir.empty()) continue;
+        error = std::string("--drive-") + char('a' + d) + ": the machine has no drive " + char('A' + d) +
+                ": (--floppies " + std::to_string(config.floppy_drives) + ")";
         return false;
     }
     program_args.push_back(nullptr);

@@ -19,6 +19,15 @@ constexpr uint16_t kBdaPrinterPorts = 0x08;
 // printers. Bit 8 is set so that clearing it and putting it back shows.
 constexpr uint16_t kEquipment = 0x9161;
 constexpr uint16_t kEquipGamePort = 0x1000;
+constexpr uint16_t kEquipFloppies = 0x0001, kEquipDriveCount = 0x00C0;  // the count less one, bits 6-7
+
+// The equipment word of the machine the configuration describes.
+uint16_t EquipmentOf(const Config& c) {
+    uint16_t w = c.game_port ? kEquipment : uint16_t(kEquipment & ~kEquipGamePort);
+    w = uint16_t(w & ~(kEquipFloppies | kEquipDriveCount));
+    if (c.floppy_drives > 0) w = uint16_t(w | kEquipFloppies | ((c.floppy_drives - 1) << 6));
+    return w;
+}
 
 constexpr uint16_t kPrinterPorts[2] = {0x378, 0x278};
 constexpr uint8_t kPrinterTimeout = 20;
@@ -51,8 +60,7 @@ void Bios::Install() {
     m_.SetVector(0x12, kMemorySizeEntry);
     m_.SetVector(0x1A, kTimeOfDayEntry);
 
-    // A machine without a game port says so in its equipment word.
-    PokeW(kBiosDataSeg, kBdaEquipment, m_.config().game_port ? kEquipment : kEquipment & ~kEquipGamePort);
+    PokeW(kBiosDataSeg, kBdaEquipment, EquipmentOf(m_.config()));
     PokeW(kBiosDataSeg, kBdaMemoryKb, m_.config().memory_kb);
     for (int i = 0; i < 2; ++i) {
         PokeW(kBiosDataSeg, uint16_t(kBdaPrinterPorts + 2 * i), kPrinterPorts[i]);

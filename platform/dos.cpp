@@ -119,8 +119,13 @@ void PutFar(uint8_t* p, FarAddr a) {
 
 }  // namespace
 
-Dos::Dos(Machine& m)
-    : m_(m), arena_(m.memory()), drive_c_(m.config().root_dir), disk_room_(m.config().disk_room) {
+Dos::Dos(Machine& m) : m_(m), arena_(m.memory()), disk_room_(m.config().disk_room) {
+    drives_[2].disk.emplace(m.config().root_dir);
+    for (int d = 0; d < 2; ++d) {
+        const FloppyDisk& f = m.config().floppy[d];
+        if (!f.dir.empty()) drives_[size_t(d)].disk.emplace(f.dir);
+        drives_[size_t(d)].write_protected = f.write_protected;
+    }
     handles_[0].kind = HandleKind::Stdin;
     handles_[1].kind = HandleKind::Stdout;
     handles_[2].kind = HandleKind::Stderr;
@@ -260,7 +265,7 @@ void Dos::RunFunction(Regs& r) {
     case 0x02:
     case 0x09: Console(r); break;
     case 0x0E:
-        if (r.dl() <= 2) current_drive_ = r.dl();
+        if (Fitted(r.dl()) >= 0) current_drive_ = r.dl();
         r.set_al(3);  // drives A:, B: and C:
         break;
     case 0x19: r.set_al(current_drive_); break;
@@ -350,20 +355,34 @@ bool Dos::ReadString(uint16_t seg, uint16_t off, std::string& out) const {
     return false;
 }
 
-uint16_t Dos::Locate(uint16_t seg, uint16_t off, bool writing, DosTarget& t) {
+int Dos::Fitted(int drive) const {
+    if (drive == 2) return 2;
+    const int floppies = m_.config().floppy_drives;
+    if (drive < 0 || drive > 1 || floppies == 0) return -1;
+    // One drive answers to both letters, as DOS lets a single drive stand in for B:.
+    return drive < floppies ? drive : 0;
+}
+
+void Dos::CheckDisk(int drive, int named, bool writing) const {
+    const Drive& d = drives_[size_t(drive)];
+    if (!d.disk) throw DeviceFault{kCritNotReady, writing, uint8_t(named)};
+    if (writing && d.write_protected) throw DeviceFault{kCritWriteProtect, true, uint8_t(named)};
+}
+
+uint16_t Dos::Locate(uint16_t seg, uint16_t off, bool writing, DosTarget& t, int& drive) {
     std::string text;
     if (!ReadString(seg, off, text)) return doserr::PathNotFound;
     const SplitPath path = Split(text);
-    const int drive = path.drive < 0 ? current_drive_ : path.drive;
-    // The floppy drives have no disk in them.
-    if (drive < 2) throw DeviceFault{kCritNotReady, writing, uint8_t(drive)};
-    if (drive > 2) return doserr::InvalidDrive;
-    return Resolve(path, cwd_, t);
+    const int named = path.drive < 0 ? current_drive_ : path.drive;
+    drive = Fitted(named);
+    if (drive < 0) return doserr::InvalidDrive;
+    CheckDisk(drive, named, writing);
+    return Resolve(path, drives_[size_t(drive)].cwd, t);
 }
 
-uint16_t Dos::LocateDir(uint16_t seg, uint16_t off, bool writing, std::vector<std::string>& dirs) {
+uint16_t Dos::LocateDir(uint16_t seg, uint16_t off, bool writing, std::vector<std::string>& dirs, int& drive) {
     DosTarget t;
-    if (const uint16_t err = Locate(seg, off, writing, t)) return err;
+    if (const uint16_t err = Locate(seg, off, writing, t, drive)) return err;
     dirs = std::move(t.dirs);
     if (t.last.empty()) return 0;
     std::string name;
@@ -373,29 +392,31 @@ uint16_t Dos::LocateDir(uint16_t seg, uint16_t off, bool writing, std::vector<st
 }
 
 uint16_t Dos::LocateFile(uint16_t seg, uint16_t off, bool writing, DosTarget& t, std::string& dir,
-                         std::string& name) {
-    if (const uint16_t err = Locate(seg, off, writing, t)) return err;
+                         std::string& name, int& drive) {
+    if (const uint16_t err = Locate(seg, off, writing, t, drive)) return err;
     if (t.last.empty()) return doserr::PathNotFound;  // the path ends in a separator
-    if (const uint16_t err = drive_c_.DirPath(t.dirs, dir)) return err;
+    if (const uint16_t err = Disk(drive).DirPath(t.dirs, dir)) return err;
     if (!MakeDosName(t.last, name)) return doserr::FileNotFound;
     return 0;
 }
 
-bool Dos::HoldsCurrentDir(const std::vector<std::string>& dirs) const {
-    return dirs.size() <= cwd_.size() && std::equal(dirs.begin(), dirs.end(), cwd_.begin());
+bool Dos::HoldsCurrentDir(int drive, const std::vector<std::string>& dirs) const {
+    const std::vector<std::string>& cwd = drives_[size_t(drive)].cwd;
+    return dirs.size() <= cwd.size() && std::equal(dirs.begin(), dirs.end(), cwd.begin());
 }
 
 void Dos::DiskFree(Regs& r) {
-    const int drive = r.dl() == 0 ? current_drive_ : r.dl() - 1;
-    if (drive < 2) throw DeviceFault{kCritNotReady, false, uint8_t(drive)};
+    const int named = r.dl() == 0 ? current_drive_ : r.dl() - 1;
+    const int drive = Fitted(named);
     struct statvfs vfs {};
-    if (drive > 2 || statvfs(drive_c_.root().c_str(), &vfs) != 0) {
+    if (drive >= 0) CheckDisk(drive, named, false);
+    if (drive < 0 || statvfs(Disk(drive).root().c_str(), &vfs) != 0) {
         r.ax = 0xFFFF;
         return;
     }
     const uint64_t cluster = uint64_t(kClusterSectors) * kSectorBytes;
     uint64_t free_clusters = uint64_t(vfs.f_bavail) * vfs.f_frsize / cluster;
-    if (disk_room_ >= 0) free_clusters = std::min(free_clusters, uint64_t(disk_room_) / cluster);
+    if (drive == 2 && disk_room_ >= 0) free_clusters = std::min(free_clusters, uint64_t(disk_room_) / cluster);
     const uint64_t total_clusters = uint64_t(vfs.f_blocks) * vfs.f_frsize / cluster;
     r.ax = kClusterSectors;
     r.bx = uint16_t(std::min<uint64_t>(free_clusters, 0xFFFF));
@@ -407,47 +428,49 @@ void Dos::DiskFree(Regs& r) {
 
 void Dos::MakeDir(Regs& r) {
     std::vector<std::string> dirs;
-    uint16_t err = LocateDir(r.ds, r.dx, true, dirs);
+    int drive = 2;
+    uint16_t err = LocateDir(r.ds, r.dx, true, dirs, drive);
     if (!err && dirs.empty()) err = doserr::AccessDenied;  // the root exists
     if (err) return SetError(r, err);
     const std::string name = dirs.back();
     dirs.pop_back();
     std::string dir;
-    if ((err = drive_c_.DirPath(dirs, dir))) return SetError(r, err);
-    if (drive_c_.Find(dir, name)) return SetError(r, doserr::AccessDenied);
+    if ((err = Disk(drive).DirPath(dirs, dir))) return SetError(r, err);
+    if (Disk(drive).Find(dir, name)) return SetError(r, doserr::AccessDenied);
     if (mkdir((dir + "/" + name).c_str(), 0777) != 0) SetError(r, HostError(errno, true));
 }
 
 void Dos::RemoveDir(Regs& r) {
     std::vector<std::string> dirs;
-    uint16_t err = LocateDir(r.ds, r.dx, true, dirs);
+    int drive = 2;
+    uint16_t err = LocateDir(r.ds, r.dx, true, dirs, drive);
     if (!err && dirs.empty()) err = doserr::AccessDenied;
-    if (!err && HoldsCurrentDir(dirs)) err = doserr::CurrentDirectory;
+    if (!err && HoldsCurrentDir(drive, dirs)) err = doserr::CurrentDirectory;
     std::string dir;
-    if (!err) err = drive_c_.DirPath(dirs, dir);
+    if (!err) err = Disk(drive).DirPath(dirs, dir);
     if (err) return SetError(r, err);
     if (rmdir(dir.c_str()) != 0) SetError(r, HostError(errno, true));
 }
 
 void Dos::ChangeDir(Regs& r) {
     std::vector<std::string> dirs;
-    uint16_t err = LocateDir(r.ds, r.dx, false, dirs);
+    int drive = 2;
+    uint16_t err = LocateDir(r.ds, r.dx, false, dirs, drive);
     std::string dir;
-    if (!err) err = drive_c_.DirPath(dirs, dir);
+    if (!err) err = Disk(drive).DirPath(dirs, dir);
     size_t chars = 0;
     for (const std::string& d : dirs) chars += d.size() + 1;
     if (!err && chars > kMaxCwdChars + 1) err = doserr::PathNotFound;
     if (err) return SetError(r, err);
-    cwd_ = dirs;
+    drives_[size_t(drive)].cwd = dirs;
 }
 
 void Dos::GetDir(Regs& r) {
-    const int drive = r.dl() == 0 ? current_drive_ : r.dl() - 1;
-    if (drive > 2) return SetError(r, doserr::InvalidDrive);
+    // DOS knows each drive's current directory without asking the disk.
+    const int drive = Fitted(r.dl() == 0 ? current_drive_ : r.dl() - 1);
+    if (drive < 0) return SetError(r, doserr::InvalidDrive);
     std::string path;
-    if (drive == 2) {
-        for (const std::string& d : cwd_) path += (path.empty() ? "" : "\\") + d;
-    }
+    for (const std::string& d : drives_[size_t(drive)].cwd) path += (path.empty() ? "" : "\\") + d;
     const uint32_t at = Linear(r.ds, r.si);
     if (at + path.size() + 1 > kMemBytes) return SetError(r, doserr::InvalidAccess);
     std::memcpy(m_.memory() + at, path.c_str(), path.size() + 1);
@@ -472,12 +495,13 @@ void Dos::SetJft(int h, uint8_t v) { m_.memory()[Linear(kPspSeg, uint16_t(0x18 +
 void Dos::Create(Regs& r) {
     DosTarget t;
     std::string dir, name;
-    uint16_t err = LocateFile(r.ds, r.dx, true, t, dir, name);
+    int drive = 2;
+    uint16_t err = LocateFile(r.ds, r.dx, true, t, dir, name, drive);
     const int h = NewHandle();
     if (!err && h < 0) err = doserr::TooManyOpen;
     if (err) return SetError(r, err);
     int fd = -1;
-    if (const std::optional<HostEntry> e = drive_c_.Find(dir, name)) {
+    if (const std::optional<HostEntry> e = Disk(drive).Find(dir, name)) {
         if (e->IsDir() || ReadOnly(e->st)) return SetError(r, doserr::AccessDenied);
         fd = open((dir + "/" + e->host_name).c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
     } else {
@@ -485,7 +509,7 @@ void Dos::Create(Regs& r) {
         if (fd >= 0 && (r.cx & kAttrReadOnly)) fchmod(fd, 0444);  // this handle may still write
     }
     if (fd < 0) return SetError(r, HostError(errno, true));
-    handles_[h] = OpenFile{HandleKind::File, fd, 2, 0, false};
+    handles_[h] = OpenFile{HandleKind::File, fd, 2, 0, false, uint8_t(drive)};
     SetJft(h, uint8_t(h));
     r.ax = uint16_t(h);
 }
@@ -495,17 +519,18 @@ void Dos::Open(Regs& r) {
     if (access > 2) return SetError(r, doserr::InvalidAccess);
     DosTarget t;
     std::string dir, name;
-    uint16_t err = LocateFile(r.ds, r.dx, false, t, dir, name);
+    int drive = 2;
+    uint16_t err = LocateFile(r.ds, r.dx, false, t, dir, name, drive);
     const int h = NewHandle();
     if (!err && h < 0) err = doserr::TooManyOpen;
     if (err) return SetError(r, err);
-    const std::optional<HostEntry> e = drive_c_.Find(dir, name);
+    const std::optional<HostEntry> e = Disk(drive).Find(dir, name);
     if (!e) return SetError(r, doserr::FileNotFound);
     if (e->IsDir() || (access != 0 && ReadOnly(e->st))) return SetError(r, doserr::AccessDenied);
     const int flags = access == 0 ? O_RDONLY : access == 1 ? O_WRONLY : O_RDWR;
     const int fd = open((dir + "/" + e->host_name).c_str(), flags | O_CLOEXEC);
     if (fd < 0) return SetError(r, HostError(errno, access != 0));
-    handles_[h] = OpenFile{HandleKind::File, fd, access, 0, false};
+    handles_[h] = OpenFile{HandleKind::File, fd, access, 0, false, uint8_t(drive)};
     SetJft(h, uint8_t(h));
     r.ax = uint16_t(h);
 }
@@ -571,6 +596,8 @@ void Dos::Write(Regs& r) {
     default: break;
     }
     if (f->access == 0) return SetError(r, doserr::AccessDenied);
+    // A file opened on a protected disk may be read; the first write finds the notch covered.
+    CheckDisk(f->drive, f->drive, true);
     if (r.cx == 0) {
         // A write of nothing sets the file's end at the position.
         if (f->pos > kMaxFilePos) return SetError(r, doserr::AccessDenied);
@@ -582,7 +609,8 @@ void Dos::Write(Regs& r) {
     // A disk with little room left takes what fits and no more.
     uint32_t fits = want;
     uint64_t size = 0;
-    if (disk_room_ >= 0) {
+    const bool counted = f->drive == 2 && disk_room_ >= 0;
+    if (counted) {
         struct stat st {};
         if (fstat(f->fd, &st) != 0) return SetError(r, HostError(errno, true));
         size = uint64_t(st.st_size);
@@ -599,7 +627,7 @@ void Dos::Write(Regs& r) {
         }
         put += uint32_t(n);
     }
-    if (disk_room_ >= 0 && f->pos + put > size) disk_room_ -= int64_t(f->pos + put - size);
+    if (counted && f->pos + put > size) disk_room_ -= int64_t(f->pos + put - size);
     f->pos += put;
     f->written = true;
     r.ax = uint16_t(put);
@@ -608,9 +636,10 @@ void Dos::Write(Regs& r) {
 void Dos::Delete(Regs& r) {
     DosTarget t;
     std::string dir, name;
-    uint16_t err = LocateFile(r.ds, r.dx, true, t, dir, name);
+    int drive = 2;
+    uint16_t err = LocateFile(r.ds, r.dx, true, t, dir, name, drive);
     if (err) return SetError(r, err);
-    const std::optional<HostEntry> e = drive_c_.Find(dir, name);
+    const std::optional<HostEntry> e = Disk(drive).Find(dir, name);
     if (!e) return SetError(r, doserr::FileNotFound);
     if (e->IsDir() || ReadOnly(e->st)) return SetError(r, doserr::AccessDenied);
     if (unlink((dir + "/" + e->host_name).c_str()) != 0) SetError(r, HostError(errno, true));
@@ -641,8 +670,9 @@ void Dos::Attributes(Regs& r) {
     if (r.al() > 1) return SetError(r, doserr::InvalidFunction);
     DosTarget t;
     std::string dir, name;
-    if (const uint16_t err = LocateFile(r.ds, r.dx, r.al() == 1, t, dir, name)) return SetError(r, err);
-    const std::optional<HostEntry> e = drive_c_.Find(dir, name);
+    int drive = 2;
+    if (const uint16_t err = LocateFile(r.ds, r.dx, r.al() == 1, t, dir, name, drive)) return SetError(r, err);
+    const std::optional<HostEntry> e = Disk(drive).Find(dir, name);
     if (!e) return SetError(r, doserr::FileNotFound);
     if (r.al() == 0) {
         r.ax = r.cx = AttrOf(e->st);
@@ -665,7 +695,7 @@ void Dos::DeviceInfo(Regs& r) {
     case HandleKind::Stderr: r.dx = 0x80D3; break;
     case HandleKind::Aux: r.dx = 0x80C0; break;
     case HandleKind::Prn: r.dx = 0xA0C0; break;
-    default: r.dx = uint16_t(2 | (f->written ? 0 : 0x40)); break;  // a file on C:
+    default: r.dx = uint16_t(f->drive | (f->written ? 0 : 0x40)); break;  // a file: its drive
     }
     r.ax = r.dx;
 }
@@ -684,6 +714,7 @@ void Dos::FileTime(Regs& r) {
         DosStamp(st.st_mtime, r.cx, r.dx);
         return;
     }
+    CheckDisk(f->drive, f->drive, true);
     struct timespec times[2] = {};
     times[0].tv_nsec = UTIME_OMIT;
     times[1].tv_sec = HostStamp(r.cx, r.dx);
@@ -694,22 +725,24 @@ void Dos::Rename(Regs& r) {
     std::string from_text, to_text;
     if (!ReadString(r.ds, r.dx, from_text) || !ReadString(r.es, r.di, to_text))
         return SetError(r, doserr::PathNotFound);
-    const int from_drive = Split(from_text).drive, to_drive = Split(to_text).drive;
-    if ((from_drive < 0 ? current_drive_ : from_drive) != (to_drive < 0 ? current_drive_ : to_drive))
+    const int from_named = Split(from_text).drive, to_named = Split(to_text).drive;
+    if (Fitted(from_named < 0 ? current_drive_ : from_named) != Fitted(to_named < 0 ? current_drive_ : to_named))
         return SetError(r, doserr::NotSameDevice);
     DosTarget from, to;
     std::string from_dir, from_name, to_dir, to_name;
-    if (const uint16_t err = LocateFile(r.ds, r.dx, true, from, from_dir, from_name)) return SetError(r, err);
-    const std::optional<HostEntry> e = drive_c_.Find(from_dir, from_name);
+    int drive = 2;
+    if (const uint16_t err = LocateFile(r.ds, r.dx, true, from, from_dir, from_name, drive))
+        return SetError(r, err);
+    const std::optional<HostEntry> e = Disk(drive).Find(from_dir, from_name);
     if (!e) return SetError(r, doserr::FileNotFound);
-    if (const uint16_t err = LocateFile(r.es, r.di, true, to, to_dir, to_name)) return SetError(r, err);
-    if (drive_c_.Find(to_dir, to_name)) return SetError(r, doserr::AccessDenied);
+    if (const uint16_t err = LocateFile(r.es, r.di, true, to, to_dir, to_name, drive)) return SetError(r, err);
+    if (Disk(drive).Find(to_dir, to_name)) return SetError(r, doserr::AccessDenied);
     if (e->IsDir()) {
         // Directories keep their place; the current one keeps its name.
         if (to_dir != from_dir) return SetError(r, doserr::AccessDenied);
         std::vector<std::string> named = from.dirs;
         named.push_back(from_name);
-        if (HoldsCurrentDir(named)) return SetError(r, doserr::CurrentDirectory);
+        if (HoldsCurrentDir(drive, named)) return SetError(r, doserr::CurrentDirectory);
     }
     if (rename((from_dir + "/" + e->host_name).c_str(), (to_dir + "/" + to_name).c_str()) != 0)
         SetError(r, HostError(errno, true));
@@ -741,8 +774,9 @@ void Dos::PutFound(const Found& f) {
 void Dos::FindFirst(Regs& r) {
     DosTarget t;
     std::string dir, pattern;
-    uint16_t err = Locate(r.ds, r.dx, false, t);
-    if (!err) err = drive_c_.DirPath(t.dirs, dir);
+    int drive = 2;
+    uint16_t err = Locate(r.ds, r.dx, false, t, drive);
+    if (!err) err = Disk(drive).DirPath(t.dirs, dir);
     if (!err && t.last.empty()) err = doserr::NoMoreFiles;
     if (!err && !MakeFcbPattern(t.last, pattern)) err = doserr::FileNotFound;
     if (!err && Linear(dta_.seg, dta_.off) + kDtaBytes > kMemBytes) err = doserr::InvalidAccess;
@@ -764,7 +798,7 @@ void Dos::FindFirst(Regs& r) {
         for (const char* dot : {".", ".."})
             if (FcbMatch(pattern, FcbForm(dot))) found.push_back(found_of(dot, here));
     }
-    for (const HostEntry& e : drive_c_.List(dir)) {
+    for (const HostEntry& e : Disk(drive).List(dir)) {
         if (e.IsDir() && !dirs) continue;
         if (FcbMatch(pattern, FcbForm(e.dos_name))) found.push_back(found_of(e.dos_name, e.st));
     }
@@ -775,7 +809,7 @@ void Dos::FindFirst(Regs& r) {
     searches_[id] = std::move(found);
     while (searches_.size() > kMaxSearches) searches_.erase(searches_.begin());
     uint8_t* d = m_.memory() + Linear(dta_.seg, dta_.off);
-    d[kDtaDrive] = 3;  // C:, counted from 1
+    d[kDtaDrive] = uint8_t(drive + 1);  // counted from 1
     std::memcpy(d + kDtaPattern, pattern.data(), 11);
     d[kDtaAttrMask] = r.cl();
     PutWord(d + kDtaSearch, uint16_t(id));

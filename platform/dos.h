@@ -1,5 +1,6 @@
 // DOS (interrupt 0x21 and its neighbours 0x20, 0x23, 0x24): files on drive
-// C: (a host directory), directory search through the disk transfer area,
+// C: (a host directory) and on the floppy disks in A: and B: (host
+// directories too, when a disk is in), directory search through the disk transfer area,
 // memory blocks in an arena of control blocks, interrupt vectors, the
 // program segment prefix and the environment.
 #pragma once
@@ -7,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,13 @@ private:
         uint8_t access = 0;    // 0 read, 1 write, 2 both
         uint32_t pos = 0;      // DOS keeps a 32-bit position, whatever the host's is
         bool written = false;  // since it was opened
+        uint8_t drive = 2;     // where the file lies: 0 A:, 1 B:, 2 C:
+    };
+    // A drive and what is in it.
+    struct Drive {
+        std::optional<HostDrive> disk;  // none: a floppy drive without a disk
+        bool write_protected = false;
+        std::vector<std::string> cwd;   // DOS names from the root
     };
     // One entry of a directory search, as the transfer area gets it.
     struct Found {
@@ -91,16 +100,22 @@ private:
 
     // The ASCIIZ string at seg:off, or false when it has no end in reach.
     bool ReadString(uint16_t seg, uint16_t off, std::string& out) const;
-    // Drive checks and the walk through the current directory. A floppy
-    // drive raises its critical error here.
-    uint16_t Locate(uint16_t seg, uint16_t off, bool writing, DosTarget& t);
-    // A path naming a directory: its names from the root.
-    uint16_t LocateDir(uint16_t seg, uint16_t off, bool writing, std::vector<std::string>& dirs);
-    // A path naming a file: the host directory it lies in and its DOS name.
+    // The drive a drive number (0 = A:) reaches on this machine, or -1.
+    int Fitted(int drive) const;
+    // A floppy without a disk, or one that must not be written, raises its
+    // critical error (`named` is the drive as the call gave it).
+    void CheckDisk(int drive, int named, bool writing) const;
+    // Drive checks and the walk through the drive's current directory;
+    // `drive` is where the path leads.
+    uint16_t Locate(uint16_t seg, uint16_t off, bool writing, DosTarget& t, int& drive);
+    // A path naming a directory: its drive and its names from the root.
+    uint16_t LocateDir(uint16_t seg, uint16_t off, bool writing, std::vector<std::string>& dirs, int& drive);
+    // A path naming a file: its drive, the host directory it lies in and its DOS name.
     uint16_t LocateFile(uint16_t seg, uint16_t off, bool writing, DosTarget& t, std::string& dir,
-                        std::string& name);
-    // The current directory is `dirs` or lies inside it.
-    bool HoldsCurrentDir(const std::vector<std::string>& dirs) const;
+                        std::string& name, int& drive);
+    HostDrive& Disk(int drive) { return *drives_[size_t(drive)].disk; }
+    // The current directory of the drive is `dirs` or lies inside it.
+    bool HoldsCurrentDir(int drive, const std::vector<std::string>& dirs) const;
     int NewHandle() const;  // -1 when all 20 are in use
     OpenFile* HandleOf(uint16_t h);
     void SetJft(int h, uint8_t v);
@@ -112,10 +127,9 @@ private:
     Machine& m_;
     bool cr_held_[2] = {};  // stdout, stderr: a CR whose line feed may still come
     Arena arena_;
-    HostDrive drive_c_;
+    std::array<Drive, 3> drives_;  // A:, B:, C:
     FarAddr dta_{};
     uint8_t current_drive_ = 2;
-    std::vector<std::string> cwd_;  // of drive C:, DOS names from the root
     std::array<OpenFile, 20> handles_{};
     std::map<uint32_t, std::vector<Found>> searches_;  // snapshots by id
     uint32_t next_search_ = 1;

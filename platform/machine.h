@@ -177,6 +177,12 @@ enum class GamePortFeed : uint8_t {
     Stick,    // a joystick or gamepad
 };
 
+// The disk in a floppy drive: a host folder holds its files.
+struct FloppyDisk {
+    std::string dir;               // empty: the drive has no disk in it
+    bool write_protected = false;  // its notch is covered: DOS may read it but not write it
+};
+
 struct Config {
     uint16_t memory_kb = 640;          // what the BIOS reports; DOS memory ends at min(this, 640 KB)
     std::string root_dir = ".";        // host directory of drive C:
@@ -187,6 +193,8 @@ struct Config {
     uint16_t tecmar_seg = 0xA000;      // where the 16-colour board's memory is decoded
     std::vector<std::pair<std::string, std::string>> environment;  // DOS environment strings
     int64_t disk_room = -1;            // bytes drive C: still takes (-1: the host disk's); writes beyond come up short
+    uint8_t floppy_drives = 2;         // drives fitted as A: and B:, 0-2; with one, B: names A: again
+    FloppyDisk floppy[2];              // what is in A: and B:
 };
 
 // Thrown through the program when the run must end at once: the host's

@@ -8,6 +8,7 @@
 #include "objects/cursor.h"
 #include "paint/magwin.h"
 #include "paint/mainmag.h"
+#include "palette/intr.h"
 #include "palette/palette.h"
 #include "palette/tpalette.h"
 #include "platform/machine.h"
@@ -282,6 +283,9 @@ void Print() {
     PrDesc desc;
     const uint16_t result = grafprint(3, &req, &region, &desc);
     PopGrDest();
+    // A description on a drive without a disk raised a critical error; the
+    // printer's own message stands for it, and the next file error is not its.
+    GetCritErr();
     if (const char* text = PrResultText(result)) DispErr(text);
     if (barWasUp) PDDisp();
     if (panelWasUp) {

@@ -11,7 +11,6 @@
 namespace kalido {
 
 uint16_t datseg = 0;
-uint16_t MAXSEG = 0xFFFF;
 
 namespace {
 

@@ -16,8 +16,7 @@ namespace kalido {
 // lies in the near heap have it as their segment.
 extern uint16_t datseg;
 // No DOS block of a bitmap may reach this paragraph (0xFFFF until the
-// display configuration sizes memory).
-// TODO: owned by the display configuration (shell/gconfig) once it exists.
+// display configuration, which owns it, sizes memory).
 extern uint16_t MAXSEG;
 
 // --- files. Names are NUL-terminated; seek origins 0 start, 1 current, 2 end.

@@ -14,6 +14,12 @@
 
 namespace kalido {
 
+int16_t SCRWPL = 0;
+int16_t NHIGH = 0;
+uint16_t SCRSEG = 0;
+uint16_t BANKSZ = 0;
+int16_t NBANKS = 1;
+uint16_t MAXSEG = 0xFFFF;
 uint16_t HIDSEG = 0;
 int16_t curGrMode = 10;
 int16_t effRes = 1;

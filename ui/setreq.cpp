@@ -1,8 +1,10 @@
 #include "ui/setreq.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
+#include "files/iomenu.h"
 #include "graphics/cgraph.h"
 #include "input/inpdev.h"
 #include "objects/cursor.h"
@@ -10,6 +12,7 @@
 #include "paint/modes.h"
 #include "paint/paintw.h"
 #include "paint/sym.h"
+#include "palette/intr.h"
 #include "render/patfill.h"
 #include "shell/basics.h"
 #include "shell/dosfuns.h"
@@ -308,10 +311,14 @@ MIText mem3({20, 33, 270, 11}, memL3, &mem2);
 MIText mem4({20, 44, 270, 11}, memL4, &mem3);
 MIButton memOk({140, 60, 20, 11}, okStr, Accept, &mem4);
 
-// The drive whose free space the memory report gives.
-// TODO: the drive of the brush directory's path once the file requester
-// keeps one; until then the current drive.
-char ReportDrive() { return char('A' + (DOSFUN(0x19, 0, 0) & 0xFF)); }
+// The drive whose free space the memory report gives: the one the brushes
+// are kept on when their path names it, else the current one.
+char ReportDrive() {
+    const char* path = BrushPath();
+    const char d = char(std::toupper(uint8_t(path[0])));
+    if (d >= 'A' && d <= 'Z' && path[1] == ':') return d;
+    return char('A' + (DOSFUN(0x19, 0, 0) & 0xFF));
+}
 
 }  // namespace
 
@@ -377,6 +384,9 @@ int16_t DispAvailMem() {
     std::snprintf(memL2, sizeof memL2, "Largest available block is");
     std::snprintf(memL3, sizeof memL3, "%ld bytes. Disk space left is", long(MEMAVAIL()) * 16);
     std::snprintf(memL4, sizeof memL4, "%ld bytes on drive %c", long(DISKAVAIL(int16_t(drive - 'A' + 1))), drive);
+    // A drive without a disk answers 0 bytes; its critical error is no
+    // file's, and must not name the next file error.
+    GetCritErr();
     MBShowTemp(&membox);
     return menuAcc;
 }

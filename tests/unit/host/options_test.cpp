@@ -117,6 +117,21 @@ TEST(HostOptions, BoardSegmentsClearOfTheAdaptersAndTheRom) {
     EXPECT_FALSE(Parse({}).options.tecmar_seg_given);
 }
 
+TEST(HostOptions, FloppyDrivesTheirDisksAndTheirNotches) {
+    Parsed p = Parse({"--drive-a", ".", "--drive-b=/", "--drive-b-protect", "--drive-a-empty"});
+    ASSERT_TRUE(p.ok) << p.error;
+    const platform::Config& c = p.options.config;
+    EXPECT_EQ(c.floppy_drives, 2);
+    EXPECT_EQ(c.floppy[0].dir, "") << "emptied again";
+    EXPECT_FALSE(c.floppy[0].write_protected);
+    EXPECT_EQ(c.floppy[1].dir, "/");
+    EXPECT_TRUE(c.floppy[1].write_protected);
+    p = Parse({"--floppies", "1", "--drive-a", "."});
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.options.config.floppy_drives, 1);
+    EXPECT_EQ(Parse({}).options.config.floppy[0].dir, "");
+}
+
 TEST(HostOptions, BadOptionsSayWhatIsWrong) {
     struct Case {
         std::vector<std::string> args;
@@ -147,6 +162,12 @@ TEST(HostOptions, BadOptionsSayWhatIsWrong) {
         {{"--env", "=x"}, "--env: expected NAME=VALUE, not '=x'"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--lpt1="}, "--lpt1: expected a file name, not ''"},
+        {{"--floppies", "3"}, "--floppies: expected 0, 1 or 2, not '3'"},
+        {{"--drive-a", "/no/such/folder"}, "--drive-a: no such directory: /no/such/folder"},
+        {{"--drive-b"}, "--drive-b needs a value"},
+        {{"--drive-a-protect=1"}, "--drive-a-protect takes no value"},
+        {{"--drive-b", ".", "--floppies", "1"}, "--drive-b: the machine has no drive B: (--floppies 1)"},
+        {{"--floppies=0", "--drive-a", "."}, "--drive-a: the machine has no drive A: (--floppies 0)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0]);

@@ -132,6 +132,21 @@ TEST(Equipment, NoGamePortBitWithoutAGamePort) {
     EXPECT_EQ(r.ax, 0x8161);
 }
 
+TEST(Equipment, FloppyBitsFollowTheDrivesFitted) {
+    struct Case {
+        uint8_t drives;
+        uint16_t word;
+    };
+    for (const Case c : {Case{0, 0x9120}, Case{1, 0x9121}, Case{2, 0x9161}}) {
+        Config config;
+        config.floppy_drives = c.drives;
+        Machine m(config, nullptr);
+        Regs r;
+        Int86(0x11, r);
+        EXPECT_EQ(r.ax, c.word) << int(c.drives);
+    }
+}
+
 TEST(MemorySize, TheConfiguredKilobytes) {
     for (uint16_t kb : {640, 512, 256, 128}) {
         Config config;

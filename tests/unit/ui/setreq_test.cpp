@@ -4,16 +4,19 @@
 // fill requester, and the two information boxes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "files/iomenu.h"
 #include "paint/magwin.h"
 #include "paint/paintw.h"
 #include "paint/sym.h"
 #include "palette/ccycle.h"
+#include "palette/intr.h"
 #include "render/patfill.h"
 #include "tests/unit/ui/ui_fixture.h"
 #include "ui/setreq.h"
@@ -362,6 +365,28 @@ TEST_F(Requesters, TheMemoryReportGivesMemoryBlockAndDisk) {
     EXPECT_TRUE(std::regex_match(lines[2], std::regex("[0-9]+ bytes\\. Disk space left is"))) << lines[2];
     EXPECT_TRUE(std::regex_match(lines[3], std::regex("[0-9]+ bytes on drive [A-Z]"))) << lines[3];
     EXPECT_EQ(std::stol(lines[2]) % 16, 0) << "whole paragraphs";
+}
+
+// The disk reported is the brushes' drive when their path names one; a
+// floppy drive without a disk has no room, and its critical error is not
+// left for the next file message.
+TEST_F(Requesters, TheMemoryReportGivesTheBrushesDrive) {
+    install_crit();
+    const std::string saved = brDrive;
+    struct Case {
+        const char* drive;
+        std::string line;
+    };
+    for (const Case& c : {Case{"a:", "0 bytes on drive A"}, Case{"", "bytes on drive C"}}) {
+        std::snprintf(brDrive, sizeof brDrive, "%s", c.drive);
+        samples.assign(5, {0, 190, 0});
+        TypeChar('y');
+        DispAvailMem();
+        const std::string line = Lines(membox).at(3);
+        EXPECT_EQ(line.substr(line.size() - c.line.size()), c.line) << c.drive;
+        EXPECT_EQ(GetCritErr(), 0xFFFF) << c.drive;
+    }
+    std::snprintf(brDrive, sizeof brDrive, "%s", saved.c_str());
 }
 
 TEST_F(Requesters, TheAboutBoxNamesTheVersionAndTheDisplays) {
