@@ -93,18 +93,27 @@ void DeletePage() {
     CursOn();
 }
 
-void FreeSpare() {
+namespace {
+
+// After an odd number of swaps the spare page holds the memory the display
+// set-up gave the hidden picture, which it gives back itself at the end. The
+// picture moves back into that memory (its pixels too, if it is still
+// wanted), so that the block freed here is the spare page's own and no block
+// is freed twice.
+void ReleaseSpare(bool keepPicture) {
     if (!spareThere) return;
-    // After an odd number of swaps the spare page holds the memory the
-    // display set-up gave the hidden picture, which it gives back itself at
-    // the end. The picture moves back into that memory, so that the block
-    // freed here is the spare page's own and no block is freed twice.
     if (HIDSEG != 0 && sparebm.seg == HIDSEG) {
-        CopyPage(&hidbm, &sparebm);
+        if (keepPicture) CopyPage(&hidbm, &sparebm);
         std::swap(hidbm, sparebm);
     }
     FreeBitmap(&sparebm);
     spareThere = 0;
 }
+
+}  // namespace
+
+void FreeSpare() { ReleaseSpare(true); }
+
+void DropSpare() { ReleaseSpare(false); }
 
 }  // namespace kalido

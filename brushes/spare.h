@@ -29,7 +29,12 @@ void CopyToSpare();
 // After the user confirms, the picture is thrown away and the spare page
 // becomes the picture; there is no spare page afterwards.
 void DeletePage();
-// Releases the spare page, if there is one.
+// Releases the spare page, if there is one; the picture keeps the memory
+// the display set-up gave it.
 void FreeSpare();
+// The same at the end of the run, when the picture is done with: the
+// memories change hands, but nothing is copied, for the display's memory
+// the picture goes back to may be the text screen by then.
+void DropSpare();
 
 }  // namespace kalido

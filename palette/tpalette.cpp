@@ -461,6 +461,16 @@ void PalCancel(MenuItem*) {
 
 // --- the left-edge panels
 
+namespace {
+
+// Where the main view stood before the open panel narrowed the paint area,
+// and where the narrowing left it. With the magnifier on, the main view
+// must keep the magnified part in sight, and the narrower views can push it
+// aside; the panel's width alone would not take it back.
+Point viewBeforePanel, viewWithPanel;
+
+}  // namespace
+
 int16_t PalPanelInit(MenuBox* mb) {
     mb->box.h = NHIGH;
     mb->showing = 0;
@@ -476,6 +486,7 @@ int16_t PalPanelOpen(MenuBox* mb) {
     mb->box.x = 0;
     MBInstal(mb);
     const int16_t width = mb->box.w;
+    viewBeforePanel = Point{mainW.scrollX, mainW.scrollY};
     // The picture stays where it is on the screen: the panel covers its left
     // part, and the main view begins that much further into it.
     mainBox.w = int16_t(mainBox.w - width);
@@ -483,6 +494,7 @@ int16_t PalPanelOpen(MenuBox* mb) {
     mainW.scrollX = int16_t(mainW.scrollX + width);
     FixLayout();
     FixMag();
+    viewWithPanel = Point{mainW.scrollX, mainW.scrollY};
     WRefrAll();
     return width;
 }
@@ -492,7 +504,13 @@ void PalPanelClose(MenuBox* mb, int16_t width) {
     MBRemove(mb);
     mainBox.w = int16_t(mainBox.w + width);
     mainBox.x = int16_t(mainBox.x - width);
-    mainW.scrollX = int16_t(mainW.scrollX - width);
+    // Not scrolled since the panel opened: the view goes back where it was.
+    if (mainW.scrollX == viewWithPanel.x && mainW.scrollY == viewWithPanel.y) {
+        mainW.scrollX = viewBeforePanel.x;
+        mainW.scrollY = viewBeforePanel.y;
+    } else {
+        mainW.scrollX = int16_t(mainW.scrollX - width);
+    }
     FixLayout();
     FixMag();
     WRefrAll();

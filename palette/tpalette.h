@@ -53,7 +53,8 @@ void PalCancel(MenuItem* = nullptr);
 int16_t PalPanelInit(MenuBox* mb);
 // A palette panel mb opened at the left edge: the picture committed, the
 // paint area narrowed by the panel's width, which is returned, and everything
-// painted again. Closing gives the width back.
+// painted again. Closing gives the width back, and the views the places they
+// had, unless the main view was scrolled meanwhile.
 int16_t PalPanelOpen(MenuBox* mb);
 void PalPanelClose(MenuBox* mb, int16_t width);
 // The panel's box along the left edge from the top of the paint area down to

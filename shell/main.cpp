@@ -103,7 +103,7 @@ void ShutDown() {
     FreeBMOB(&curbr);
     FreeBMOB(&cursob);
     FreeBMOB(&curpenob);
-    FreeSpare();
+    DropSpare();
     FreeScreen();
     grunfix();
     killMouse();

@@ -12,6 +12,7 @@
 #include "paint/mainmag.h"
 #include "palette/ccycle.h"
 #include "platform/keyboard.h"
+#include "platform/machine.h"
 #include "shell/basics.h"
 #include "shell/gconfig.h"
 #include "tests/unit/brushes/brush_cmd.h"
@@ -195,6 +196,37 @@ TEST_F(SparePage, WhenTheSparePageGoesThePictureHasItsOwnMemory) {
             EXPECT_GE(MEMAVAIL(), freeBefore) << "the other block is free";
             Key('j');
             EXPECT_EQ(spareThere, 1) << "and a new spare page can be made";
+        }
+    }
+}
+
+// At the end the text mode is back before the spare page goes, and on some
+// adapters the hidden picture's memory is the text screen's then: dropping
+// the spare page writes nothing anywhere, and still frees the right block.
+TEST_F(SparePage, DroppedAtTheEndTheSparePageWritesNoMemory) {
+    for (const auto& mode : painttest::kPaintModes) {
+        for (int swaps : {0, 1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << mode.name << ", " << swaps << " swaps");
+            Start(mode);
+            const uint16_t freeBefore = MEMAVAIL();
+            CopyToSpare();
+            Mark(20, 20, 1);
+            for (int i = 0; i < swaps; ++i) Key('j');
+            // A page's own bytes: the blocks around it are DOS's.
+            const auto bytes = [](uint16_t seg) {
+                const uint8_t* p = platform::MemPtr(seg, 0);
+                return std::vector<uint8_t>(p, p + 2 * hidbm.wpl * hidbm.h);
+            };
+            const uint16_t pictureSeg = hidbm.seg, spareSeg = sparebm.seg;
+            const std::vector<uint8_t> picture = bytes(pictureSeg), spare = bytes(spareSeg);
+            DropSpare();
+            EXPECT_EQ(bytes(pictureSeg), picture);
+            EXPECT_EQ(bytes(spareSeg), spare);
+            if (HIDSEG != 0) {
+                EXPECT_EQ(hidbm.seg, HIDSEG);
+            }
+            EXPECT_EQ(spareThere, 0);
+            EXPECT_GE(MEMAVAIL(), freeBefore) << "the other block is free";
         }
     }
 }

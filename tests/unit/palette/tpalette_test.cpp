@@ -10,8 +10,10 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 #include "graphics/color.h"
+#include "paint/magwin.h"
 #include "palette/ccycle.h"
 #include "palette/palette.h"
 #include "palette/tpalette.h"
@@ -341,6 +343,35 @@ TEST_F(Editor, TheBoardsEditorHasOnlyTheRangeItemsAndPicksRanges) {
     EXPECT_EQ(cycles[0].low, 6);
     EXPECT_EQ(cycles[0].high, 9);
     EXPECT_EQ(Bracket(), BracketFor(6, 9));
+}
+
+// With the magnifier on, the two views share what a panel leaves of the
+// screen, and the main view must follow the magnified part while the panel
+// is open; closed again, both show what they showed before.
+TEST_F(Editor, WithTheMagnifierOnAPanelOpenedAndClosedLeavesTheViewsAsTheyWere) {
+    for (const painttest::PaintMode& mode : painttest::kPaintModes) {
+        SCOPED_TRACE(mode.name);
+        Boot(mode);
+        Drag(20, 50, 60, 50);
+        Drag(20, 70, 200, 90);
+        ShowMag(150, 100);
+        const Point mainAt{mainW.scrollX, mainW.scrollY}, magAt{magW.scrollX, magW.scrollY};
+        std::vector<int> before;
+        for (int16_t y = 0; y < NHIGH; ++y)
+            for (int16_t x = 0; x < NWIDE; ++x) before.push_back(Screen(x, y));
+        MenuBox panel({0, 0, 88, 200}, nullptr);
+        PalPanelClose(&panel, PalPanelOpen(&panel));
+        CursOff();
+        EXPECT_EQ(mainW.scrollX, mainAt.x);
+        EXPECT_EQ(mainW.scrollY, mainAt.y);
+        EXPECT_EQ(magW.scrollX, magAt.x);
+        EXPECT_EQ(magW.scrollY, magAt.y);
+        int differ = 0;
+        size_t i = 0;
+        for (int16_t y = 0; y < NHIGH; ++y)
+            for (int16_t x = 0; x < NWIDE; ++x) differ += Screen(x, y) != before[i++];
+        EXPECT_EQ(differ, 0);
+    }
 }
 
 TEST_F(Editor, TheBackgroundKeyComplementsRegisterZero) {
