@@ -333,7 +333,8 @@ private:
     }
 
     // The paint loop with the bar up, no side panel open and the
-    // single-pixel pen drawing freehand.
+    // single-pixel pen drawing freehand in the Color mode (in the Cycle
+    // modes even the pen shown at the pointer steps through the colours).
     void FullResync() {
         Resync();
         // Esc opens the menus from the keyboard, showing the bar; Esc again
@@ -342,6 +343,7 @@ private:
         Key("Esc");
         bar_ = true;
         Char('D');
+        Key("F2");
         if (Aims()) {
             // The list panels' Done! buttons overlap here, and the palette
             // panels' Cancel and Done there; where no panel is open the
