@@ -212,8 +212,11 @@ void GoUp() {
 }
 
 void GoIn(int16_t x, int16_t y) {
-    inside = 1;
+    // A requester that took the pointer did not tell the view it left: the
+    // feedback is still shown at the old point, which goes now.
     CursOff();
+    ClearFB();
+    inside = 1;
     ResetCursor();
     WCursMv(x, y);
     CursShow();

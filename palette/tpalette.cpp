@@ -463,11 +463,11 @@ void PalCancel(MenuItem*) {
 
 namespace {
 
-// Where the main view stood before the open panel narrowed the paint area,
-// and where the narrowing left it. With the magnifier on, the main view
-// must keep the magnified part in sight, and the narrower views can push it
-// aside; the panel's width alone would not take it back.
-Point viewBeforePanel, viewWithPanel;
+// Where the views stood before the open panel narrowed the paint area, and
+// where the narrowing left them. With the magnifier on, the main
+// view must keep the magnified part in sight, and the narrower views can
+// push it aside; the panel's width alone would not take it back.
+Point mainBeforePanel, magBeforePanel, mainWithPanel, magWithPanel;
 
 }  // namespace
 
@@ -486,7 +486,8 @@ int16_t PalPanelOpen(MenuBox* mb) {
     mb->box.x = 0;
     MBInstal(mb);
     const int16_t width = mb->box.w;
-    viewBeforePanel = Point{mainW.scrollX, mainW.scrollY};
+    mainBeforePanel = Point{mainW.scrollX, mainW.scrollY};
+    magBeforePanel = Point{magW.scrollX, magW.scrollY};
     // The picture stays where it is on the screen: the panel covers its left
     // part, and the main view begins that much further into it.
     mainBox.w = int16_t(mainBox.w - width);
@@ -494,7 +495,8 @@ int16_t PalPanelOpen(MenuBox* mb) {
     mainW.scrollX = int16_t(mainW.scrollX + width);
     FixLayout();
     FixMag();
-    viewWithPanel = Point{mainW.scrollX, mainW.scrollY};
+    mainWithPanel = Point{mainW.scrollX, mainW.scrollY};
+    magWithPanel = Point{magW.scrollX, magW.scrollY};
     WRefrAll();
     return width;
 }
@@ -504,10 +506,13 @@ void PalPanelClose(MenuBox* mb, int16_t width) {
     MBRemove(mb);
     mainBox.w = int16_t(mainBox.w + width);
     mainBox.x = int16_t(mainBox.x - width);
-    // Not scrolled since the panel opened: the view goes back where it was.
-    if (mainW.scrollX == viewWithPanel.x && mainW.scrollY == viewWithPanel.y) {
-        mainW.scrollX = viewBeforePanel.x;
-        mainW.scrollY = viewBeforePanel.y;
+    // Not scrolled since the panel opened: the views go back where they were.
+    if (mainW.scrollX == mainWithPanel.x && mainW.scrollY == mainWithPanel.y && magW.scrollX == magWithPanel.x &&
+        magW.scrollY == magWithPanel.y) {
+        mainW.scrollX = mainBeforePanel.x;
+        mainW.scrollY = mainBeforePanel.y;
+        magW.scrollX = magBeforePanel.x;
+        magW.scrollY = magBeforePanel.y;
     } else {
         mainW.scrollX = int16_t(mainW.scrollX - width);
     }

@@ -129,6 +129,9 @@ void PDDisp() {
                  xyMproc, NoPaint, 0);
     WInstall(&xyW);
     FixLayout();
+    // The magnified view copies the main view from the screen: what it
+    // shows may not lie under the bar.
+    FixMag();
     EnableAbort();
 }
 
@@ -143,6 +146,7 @@ void PDRemove() {
     titleShowing = 0;
     WDelete(&xyW);
     FixLayout();
+    FixMag();
 }
 
 void PDTogl() {

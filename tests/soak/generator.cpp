@@ -7,12 +7,21 @@
 
 namespace soak {
 
-uint64_t Rng::Next() {
-    // splitmix64
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+namespace {
+
+uint64_t Mix(uint64_t z) {
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
+}
+
+}  // namespace
+
+Rng::Rng(uint64_t seed) : state_(Mix(seed + 0x2545F4914F6CDD1Dull)) {}
+
+uint64_t Rng::Next() {
+    // splitmix64
+    return Mix(state_ += 0x9E3779B97F4A7C15ull);
 }
 
 int Rng::Below(int n) { return n <= 0 ? 0 : int(Next() % uint64_t(n)); }
@@ -333,7 +342,8 @@ private:
     }
 
     // The paint loop with the bar up, no side panel open and the
-    // single-pixel pen drawing freehand.
+    // single-pixel pen drawing freehand in the Color mode (in the Cycle
+    // modes even the pen shown at the pointer steps through the colours).
     void FullResync() {
         Resync();
         // Esc opens the menus from the keyboard, showing the bar; Esc again
@@ -342,6 +352,7 @@ private:
         Key("Esc");
         bar_ = true;
         Char('D');
+        Key("F2");
         if (Aims()) {
             // The list panels' Done! buttons overlap here, and the palette
             // panels' Cancel and Done there; where no panel is open the
@@ -1231,6 +1242,10 @@ private:
         int x = 0, y = 0;
         if (Aims()) {
             PaintPoint(x, y);
+            // From the same side before and after: on the magnifier's
+            // divider the coordinates shown are those of the view it was
+            // entered from.
+            if (Mouse()) Move(x + 5, y);
             Move(x, y);
         }
         Cmd(Colour() ? "wait 20" : "idle 2", 0);
@@ -1266,10 +1281,12 @@ private:
     }
 
     // A modal box opened, its items tried (with the mouse), closed without
-    // an Accept that changes the picture.
+    // an Accept that changes the picture - nor, for symmetry and the grid,
+    // the pen's images and place at the pointer.
     void ModalEpisode(const Panel& p, const Step& open) {
         open();
         const bool notice = p.items.size() == 1;
+        const bool shapes_feedback = &p == &SymmetryBox() || &p == &GridBox();
         const bool picture_question = &p == &ConfirmBox();
         if (Mouse() && !notice && !picture_question) {
             const Rect box = l_.On(p.box);
@@ -1295,7 +1312,8 @@ private:
             const Rect box = l_.On(p.box);
             for (const Item& it : p.items) {
                 const bool fine = it.does == Does::Cancel || (notice && it.does == Does::Accept) ||
-                                  (!picture_question && it.does == Does::Accept && rng_.Percent(40));
+                                  (!picture_question && !shapes_feedback && it.does == Does::Accept &&
+                                   rng_.Percent(40));
                 if (fine) {
                     ClickMid(l_.ItemOn(box, it.at));
                     return;
@@ -1306,7 +1324,8 @@ private:
         if (picture_question) {
             CommandKey(Pick({"Delete", "c", "n", "Space", "Alt+D"}));
         } else {
-            CloseByKey(true);
+            // The settings requesters take a discard key as an Accept.
+            CloseByKey(!shapes_feedback);
         }
     }
 
@@ -1351,9 +1370,9 @@ private:
     // A side panel opened, played with (nothing loaded, saved or deleted),
     // and closed by its own button or the key that opened it.
     //
-    // Opening it, or a new folder in its fields, lists the files, and a
-    // listing may fail with a notice: a Delete after each closes the notice
-    // and does nothing where there is none.
+    // Opening it, a new folder in its fields or the other kind of file lists
+    // the files, and a listing may fail with a notice: a Delete after each
+    // action closes the notice and does nothing where there is none.
     void SideEpisode(const Panel& p, const Step& open) {
         open();
         Key("Delete");
@@ -1371,8 +1390,10 @@ private:
             } else if (rng_.Percent(30)) {
                 Drag(r.x + rng_.Below(r.w), r.y + rng_.Below(r.h), r.x + rng_.Below(r.w), r.y + rng_.Below(r.h),
                      rng_.Between(1, 6));
+                Key("Delete");
             } else {
                 ClickIn(r, rng_.Percent(85) ? 1 : 2);
+                Key("Delete");
             }
         }
         std::vector<const Item*> closers;

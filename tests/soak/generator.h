@@ -60,7 +60,8 @@ Plan Generate(const PlanSpec& spec);
 // library, unlike the standard distributions).
 class Rng {
 public:
-    explicit Rng(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {}
+    // Seeds side by side start far apart: their sequences share nothing.
+    explicit Rng(uint64_t seed);
     uint64_t Next();
     // 0 ... n-1 (0 when n <= 0).
     int Below(int n);

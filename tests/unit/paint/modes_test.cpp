@@ -193,6 +193,20 @@ TEST_F(ModeMachine, SymmetricImagesOfTheBrushLeaveNothingBehind) {
     for (int16_t y = 0; y < 200; ++y) ASSERT_EQ(CountOnRow(y, 0, 319, 0), 320) << "row " << y;
 }
 
+// A requester takes the pointer without the view being told it left; the
+// view hears of it again by an enter somewhere else, with its feedback still
+// shown where the pointer was.
+TEST_F(ModeMachine, AnEnterWithoutALeaveBeforeItLeavesNoFeedbackBehind) {
+    Boot();
+    SymState(1);
+    Move(84, 91);
+    Send(evEnter, 0, 76, 77);
+    CursOff();  // entering shows the pointer's image
+    Move(200, 150);
+    ClearFB();
+    for (int16_t y = 0; y < 200; ++y) ASSERT_EQ(CountOnRow(y, 0, 319, 0), 320) << "row " << y;
+}
+
 TEST_F(ModeMachine, UsePenIsThePixelForFastFeedbackOnly) {
     Boot();
     CPChgPen(0x1002);

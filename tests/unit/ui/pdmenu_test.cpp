@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "paint/curbrush.h"
+#include "paint/magwin.h"
 #include "paint/modes.h"
 #include "paint/paintw.h"
 #include "platform/keyboard.h"
@@ -244,6 +245,24 @@ TEST_F(Menus, FromTheKeyboardAHiddenBarShowsAndEnterHidesItAgainButEscapeDoesNot
         EXPECT_EQ(titleShowing, enter ? 0 : 1);
         EXPECT_EQ(mainBox.y, enter ? 0 : 11);
         EXPECT_EQ(chosen.menu, enter ? 0 : -1);
+    }
+}
+
+// The magnified view is copied from the main view on the screen, so the
+// main view must hold what is magnified: when the bar comes over the top of
+// the main view, the view moves rather than the bar being magnified.
+TEST_F(Menus, WithTheMagnifierAtThePicturesTopTheBarIsNeverMagnified) {
+    for (const PaintMode& mode : painttest::kPaintModes) {
+        SCOPED_TRACE(mode.name);
+        Boot(mode, false);
+        ShowMag(int16_t(NWIDE / 2), 0);
+        PDTogl();
+        CursOff();
+        EXPECT_LE(mainW.scrollY, magW.scrollY);
+        int lit = 0;
+        for (int16_t y = magW.box.y; y < magW.box.y + 11 * magW.mag; ++y)
+            for (int16_t x = magW.box.x; x < magW.box.x + magW.box.w; ++x) lit += Screen(x, y) != 0;
+        EXPECT_EQ(lit, 0) << "the picture is black";
     }
 }
 
