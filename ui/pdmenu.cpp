@@ -45,6 +45,18 @@ void BarKey(Window* w, int16_t key, int16_t buttons) {
     if (pdCur < 0) mainCproc(w, key, buttons);
 }
 
+// The titles take only the left of the bar; a release on the rest of it
+// closes the open menu as a release on a title does, or the menu would
+// stay up and swallow the next stroke.
+int16_t BarMproc(Window* w, int16_t ev, int16_t but, int16_t x, int16_t y) {
+    const int16_t r = MBMouseDo(w, ev, but, x, y);
+    if (ev == evUp && pdCur >= 0) {
+        PullUp();
+        CursShow();
+    }
+    return r;
+}
+
 int16_t nullmProc(Window*, int16_t ev, int16_t, int16_t x, int16_t y) {
     WCursMv(x, y);
     if (ev == evUp) PullUp();
@@ -117,6 +129,7 @@ void PDDisp() {
     SaveForUndo();
     DisableAbort();
     MBInstal(&mastmb);
+    mastmb.mproc = BarMproc;
     // The pointer slides off the bar into a menu.
     mastmb.flags = int16_t(mastmb.flags & ~wfGrab);
     FixPD();
