@@ -207,9 +207,12 @@ int16_t AskQuit() {
     MBShowTemp(&quitbox);
     CursOn();
     // "Yes" goes back to painting with the file requester open on the
-    // pictures, so that the picture can be saved first.
-    if (menuAcc == 1) IOMenuForPicture();
-    return menuAcc == 1 || menuAcc == 0 ? 0 : 1;
+    // pictures, so that the picture can be saved first. The answer is kept
+    // before the requester opens: a notice it shows (a folder it cannot
+    // list) answers too, and its discard key must not quit unsaved.
+    const int16_t answer = menuAcc;
+    if (answer == 1) IOMenuForPicture();
+    return answer == 1 || answer == 0 ? 0 : 1;
 }
 
 int main(int argc, char** argv) {

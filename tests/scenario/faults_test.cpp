@@ -172,6 +172,22 @@ TEST(Floppies, ADiskInTheDriveTakesThePictureAndGivesItBack) {
     EXPECT_EQ(loaded.index, saved.index);
 }
 
+// The quit question's Yes opens the requester on a drive without a disk:
+// the notice it shows is answered with a discard key, which is not the
+// quit question's No: the unsaved picture stays, painting goes on.
+TEST(Floppies, TheQuitQuestionsYesOnADriveWithoutADiskDoesNotQuit) {
+    Disk c;
+    headless::Run run{"/t", "/m"};
+    run.Root(c.path());
+    run.Script(std::string("key F9\nkey F10\n") + kOpen + Drive("B:") + "key Enter\n" + kOpen +
+               "drag 150 50 250 50\nkey Q\nclick 256 77\n" + kAway + "idle 4\nshot said\nkey Space\n" + kStroke);
+    ASSERT_EQ(run.status(), 0) << run.err();
+    EXPECT_TRUE(testsupport::ShowsText(run.Frame("said"), "Drive not ready"));
+    const testsupport::PngImage& painting = run.Frame("painting");
+    EXPECT_EQ(painting.At(200, 50), 1) << "the unsaved stroke";
+    EXPECT_EQ(painting.At(200, 150), 1) << "painting goes on";
+}
+
 // The File menu's entries, chosen by sliding down from its title with the
 // menu bar showing.
 std::string FileEntry(int i) {
