@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE_DIR := build/release
 TEST_DIR    := build/test
 
-.PHONY: run test deps release bench clean fuzz fuzz-print fuzz-ilbm fuzz-kalconv demo install web web-serve
+.PHONY: run test deps release bench clean soak fuzz fuzz-print fuzz-ilbm fuzz-kalconv demo install web web-serve
 
 deps:
 	@sh scripts/install-deps.sh
@@ -37,6 +37,19 @@ install: release
 bench: release
 	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target kalido_bench
 	@$(RELEASE_DIR)/kalido_bench
+
+# The long soak: SOAK_EVENTS events in every display mode, shared by the
+# three pointing devices, played by a kalido built with the address, leak
+# and undefined-behaviour sanitizers; then the kept seeds of
+# tests/soak/seeds.txt. Failed runs are kept in build/soak/findings.
+SOAK_EVENTS ?= 1000000
+SOAK_DIR    := build/soak
+
+soak: deps
+	@cmake -S . -B $(SOAK_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALIDO_SANITIZE=ON >/dev/null
+	@cmake --build $(SOAK_DIR) -j $(JOBS) --target kalido kalido_soak
+	@$(SOAK_DIR)/tests/soak/kalido_soak --events $(SOAK_EVENTS) --jobs $(JOBS) --keep $(SOAK_DIR)/findings
+	@$(SOAK_DIR)/tests/soak/kalido_soak --seeds tests/soak/seeds.txt --jobs $(JOBS) --keep $(SOAK_DIR)/findings
 
 # The fuzz targets, FUZZ_SECONDS each, in a clang++ build of their own.
 FUZZ_SECONDS ?= 60

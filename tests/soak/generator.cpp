@@ -1202,7 +1202,13 @@ private:
         add("memory report", 1, [this] { ModalEpisode(MemoryBox(), [this] { Char('A'); }); });
         add("about", 1, [this] { ModalEpisode(AboutBox(), [this] { MenuByKeys(0, 0); }); });
         add("printing options", 2, [this] { ModalEpisode(PageSetupBox(), [this] { MenuByKeys(0, 5); }); });
-        add("delete page question", 2, [this] { ModalEpisode(ConfirmBox(), [this] { MenuByKeys(1, 2); }); });
+        // Without a spare page the program says so in a notice instead of
+        // asking; two swaps make sure there is one and show the same picture.
+        add("delete page question", 2, [this] { ModalEpisode(ConfirmBox(), [this] { MenuByKeys(1, 2); }); },
+            [this] {
+                Char('j');
+                Char('j');
+            });
         add("menus by keys", 2, [this] { KeyMenuEpisode(); });
         if (Aims()) {
             add("quit question", 2, [this] { QuitEpisode(); }, [this] { Stroke(); });

@@ -19,4 +19,71 @@ TEST(SoakScript, ParsesInEveryModeAndDevice) {
     }
 }
 
+TEST(SoakScript, SameSeedSameScriptOtherSeedAnother) {
+    const soak::Plan a = soak::Generate({'c', soak::Device::Mouse, 41, 1500});
+    EXPECT_EQ(a.script, soak::Generate({'c', soak::Device::Mouse, 41, 1500}).script);
+    EXPECT_NE(a.script, soak::Generate({'c', soak::Device::Mouse, 42, 1500}).script);
+}
+
+std::string Describe(const soak::RunResult& r) {
+    std::string text;
+    for (const soak::Finding& f : r.findings) text += f.kind + ": " + f.detail + "\n";
+    if (!r.kept.empty()) text += "kept in " + r.kept + "\n";
+    return text;
+}
+
+soak::RunResult Play(const soak::PlanSpec& plan) {
+    soak::RunSpec spec;
+    spec.plan = plan;
+    spec.kalido = KALIDO_BIN;
+    spec.data = std::string(KALIDO_SOURCE_DIR) + "/data";
+    return soak::RunSoak(spec);
+}
+
+// Three thousand events for each mode and device, from a seed of their own,
+// so that the short soak covers new ground with each pair.
+struct Pair {
+    char mode;
+    soak::Device device;
+};
+
+class ShortSoak : public testing::TestWithParam<Pair> {};
+
+TEST_P(ShortSoak, EndsWellAndLeavesEveryScreenAsItWas) {
+    const Pair p = GetParam();
+    const uint64_t seed = 1000 + uint64_t(p.mode) * 3 + uint64_t(p.device);
+    const soak::RunResult r = Play({p.mode, p.device, seed, 3000});
+    EXPECT_TRUE(r.findings.empty()) << soak::SpecText({p.mode, p.device, seed, 3000}) << "\n" << Describe(r);
+    EXPECT_GT(r.checks, 0) << "no requester was checked";
+}
+
+std::vector<Pair> AllPairs() {
+    std::vector<Pair> pairs;
+    for (char mode : soak::AllModes()) {
+        for (soak::Device d : soak::AllDevices()) pairs.push_back({mode, d});
+    }
+    return pairs;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModeAndDevice, ShortSoak, testing::ValuesIn(AllPairs()),
+                         [](const testing::TestParamInfo<Pair>& p) {
+                             return std::string(1, p.param.mode) + soak::DeviceLetter(p.param.device);
+                         });
+
+// The seeds of tests/soak/seeds.txt: each found a fault once.
+class KeptSeed : public testing::TestWithParam<soak::PlanSpec> {};
+
+TEST_P(KeptSeed, RunsClean) {
+    const soak::RunResult r = Play(GetParam());
+    EXPECT_TRUE(r.findings.empty()) << soak::SpecText(GetParam()) << "\n" << Describe(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, KeptSeed,
+                         testing::ValuesIn(soak::ReadSeedList(std::string(KALIDO_SOURCE_DIR) + "/tests/soak/seeds.txt")),
+                         [](const testing::TestParamInfo<soak::PlanSpec>& p) {
+                             return std::string(1, p.param.mode) + soak::DeviceLetter(p.param.device) + "_" +
+                                    std::to_string(p.param.seed) + "_" + std::to_string(p.param.events);
+                         });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(KeptSeed);
+
 }  // namespace
