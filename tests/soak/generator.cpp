@@ -365,6 +365,11 @@ private:
             // Anything those clicks said is answered.
             Key("Delete");
         }
+        // A long fill from the chaos reads and drops the keys typed while
+        // it runs, and may end in a notice: polls for it to end (an idle
+        // program makes them in a few milliseconds), and the notice answered.
+        Cmd("idle 3000", 0);
+        Key("Delete");
     }
 
     // --- chaos -------------------------------------------------------------------------
@@ -1250,13 +1255,20 @@ private:
             PaintPoint(x, y);
             // From the same side before and after: on the magnifier's
             // divider the coordinates shown are those of the view it was
-            // entered from.
-            if (Mouse()) Move(x + 5, y);
+            // entered from; the pause lets the program see that side.
+            if (Mouse()) {
+                Move(x + 5, y);
+                Cmd("idle 2", 0);
+            }
             Move(x, y);
         }
         Cmd(Colour() ? "wait 20" : "idle 2", 0);
         const std::string n = N(++checks_);
         Checkpoint c;
+        c.settle = "cp" + n + "s.png";
+        Raw("shot " + c.settle);
+        Key("Delete");
+        Cmd("idle 200", 0);
         c.before = "cp" + n + "a.png";
         c.after = "cp" + n + "b.png";
         c.what = what;
@@ -1267,6 +1279,7 @@ private:
         // episodes leave the pointer alone.
         if (Mouse()) {
             Move(x + 5, y);
+            Cmd("idle 2", 0);
             Move(x, y);
         }
         Cmd(Colour() ? "wait 4" : "idle 2", 0);

@@ -31,6 +31,11 @@ const std::vector<Device>& AllDevices();
 
 // Two shots that must show the same screen.
 struct Checkpoint {
+    // A shot, then a key that closes any notice still up and does nothing
+    // in the paint loop, then the first of the pair: when these two differ
+    // the program was still busy (the notices of a fill at every symmetric
+    // point, say) and the pair proves nothing.
+    std::string settle;
     std::string before, after;  // shot files, relative to the run's folder
     std::string what;           // what opened and closed between them
     int line = 0;               // the script line of the second shot

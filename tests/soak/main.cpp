@@ -37,7 +37,7 @@ const char kUsage[] =
 
 struct Totals {
     long events = 0;
-    int runs = 0, checks = 0, findings = 0;
+    int runs = 0, checks = 0, unsettled = 0, findings = 0;
 };
 
 bool Number(const char* s, long& out) {
@@ -167,8 +167,8 @@ int main(int argc, char** argv) {
             std::lock_guard<std::mutex> hold(lock);
             ++done;
             const std::string name = soak::SpecText(spec.plan);
-            std::printf("[%zu/%zu] %s: %ld events, %d checks, %.1f s, %s\n", done, runs.size(), name.c_str(), r.events,
-                        r.checks, r.seconds, r.findings.empty() ? "ok" : "FOUND");
+            std::printf("[%zu/%zu] %s: %ld events, %d checks (%d unsettled), %.1f s, %s\n", done, runs.size(),
+                        name.c_str(), r.events, r.checks, r.unsettled, r.seconds, r.findings.empty() ? "ok" : "FOUND");
             for (const soak::Finding& f : r.findings) {
                 std::printf("    %s: %s\n", f.kind.c_str(), f.detail.c_str());
                 found.push_back(name + ": " + f.kind);
@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
                 t->events += r.events;
                 t->runs += 1;
                 t->checks += r.checks;
+                t->unsettled += r.unsettled;
                 t->findings += int(r.findings.size());
             }
         }
@@ -188,13 +189,15 @@ int main(int argc, char** argv) {
     for (long j = 0; j < std::min<long>(jobs, long(runs.size())); ++j) pool.emplace_back(worker);
     for (std::thread& t : pool) t.join();
 
-    std::printf("\n%-8s %12s %6s %8s %9s\n", "", "events", "runs", "checks", "findings");
+    std::printf("\n%-8s %12s %6s %8s %9s %9s\n", "", "events", "runs", "checks", "unsettled", "findings");
     for (const auto* table : {&by_mode, &by_device}) {
         for (const auto& [name, t] : *table) {
-            std::printf("%-8s %12ld %6d %8d %9d\n", name.c_str(), t.events, t.runs, t.checks, t.findings);
+            std::printf("%-8s %12ld %6d %8d %9d %9d\n", name.c_str(), t.events, t.runs, t.checks, t.unsettled,
+                        t.findings);
         }
     }
-    std::printf("%-8s %12ld %6d %8d %9d\n", "all", all.events, all.runs, all.checks, all.findings);
+    std::printf("%-8s %12ld %6d %8d %9d %9d\n", "all", all.events, all.runs, all.checks, all.unsettled,
+                all.findings);
     for (const std::string& f : found) std::printf("found: %s\n", f.c_str());
     return all.findings == 0 ? 0 : 1;
 }

@@ -190,6 +190,12 @@ RunResult RunSoak(const RunSpec& spec) {
             if (quit) add("screen", "check at line " + std::to_string(c.line) + " (" + c.what + "): its shots are missing");
             continue;
         }
+        if (!Compare(dir.File(c.settle), dir.File(c.before)).empty()) {
+            ++result.unsettled;
+            for (const std::string& shot : {c.settle, c.before, c.after}) fs::remove(dir.File(shot));
+            continue;
+        }
+        fs::remove(dir.File(c.settle));
         ++result.checks;
         const std::string why = Compare(dir.File(c.before), dir.File(c.after));
         if (why.empty()) {

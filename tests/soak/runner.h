@@ -34,6 +34,7 @@ struct RunResult {
     std::vector<Finding> findings;
     long events = 0;
     int checks = 0;         // checkpoints compared
+    int unsettled = 0;      // checkpoints not compared: the program was still busy
     double seconds = 0;
     std::string kept;       // the failed run's folder, when kept
 };
