@@ -392,8 +392,14 @@ private:
         std::string k = kChaosKeys[rng_.Weighted(weights)].key;
         // With Caps Lock or Shift, q is the Quit command's Q.
         if (k == "q" && (caps_ || HeldShift())) k = "w";
+        if (Stick() && (k == "Space" || k == "Alt+D" || (k.size() == 1 && QuitsUnasked(k[0])))) k = "w";
         CommandKey(k);
     }
+
+    // The joystick's wandering with a button held reaches File > Quit now
+    // and then, and the quit question is answered No by these keys: the
+    // run would end as the user asked, long before its end.
+    static bool QuitsUnasked(char c) { return c == 'n' || c == 'N' || c == ' '; }
 
     bool HeldShift() const { return holds_[0].down; }
 
@@ -416,7 +422,10 @@ private:
         static const char kChars[] = "abcdefghijklmnoprstuvwxyz0123456789 .,-+=[]{}/\\;:'\"<>?!@#$%^&*()ABCDEFGHIJKLMNOPRSTUVWXYZ";
         std::string s;
         const int n = rng_.Between(1, 12);
-        for (int i = 0; i < n; ++i) s += kChars[rng_.Below(int(sizeof kChars) - 1)];
+        for (int i = 0; i < n; ++i) {
+            const char c = kChars[rng_.Below(int(sizeof kChars) - 1)];
+            s += Stick() && QuitsUnasked(c) ? 'w' : c;
+        }
         Type(s);
     }
 
