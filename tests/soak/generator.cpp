@@ -249,7 +249,16 @@ private:
         const Rect a = l_.PaintArea(bar_, panel_);
         x = a.x + 2 + rng_.Below(std::max(1, a.w - 4));
         y = a.y + 2 + rng_.Below(std::max(1, a.h - 4));
+        // Never on the magnifier's divider, nor 5 pixels left of it, where
+        // a checkpoint comes from: there no window has the pointer, and the
+        // keys typed wait unread until it moves into one. The generator
+        // does not know whether the magnifier is on, so it keeps away
+        // anyway.
+        const Rect d = l_.Divider(bar_, panel_);
+        const int lo = d.x - 5 - kDividerMargin, hi = d.x + d.w + kDividerMargin;
+        if (x >= lo && x < hi) x = rng_.Percent(50) ? lo - 1 : hi;
     }
+    static constexpr int kDividerMargin = 4;
 
     // The joystick: held over for a number of reads, buttons as given.
     void StickFor(int dx, int dy, int buttons, int polls) {
@@ -1262,9 +1271,8 @@ private:
         int x = 0, y = 0;
         if (Aims()) {
             PaintPoint(x, y);
-            // From the same side before and after: on the magnifier's
-            // divider the coordinates shown are those of the view it was
-            // entered from; the pause lets the program see that side.
+            // From the same side before and after, with a pause that lets
+            // the program see the way it came.
             if (Mouse()) {
                 Move(x + 5, y);
                 Cmd("idle 2", 0);

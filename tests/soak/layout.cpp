@@ -81,6 +81,16 @@ Rect Layout::PaintArea(bool bar, bool panel) const {
     return Rect{0, top, width - (panel ? panel_w : 0), height - top};
 }
 
+Rect Layout::Divider(bool bar, bool panel) const {
+    const Rect a = PaintArea(bar, panel);
+    int bits = 0;
+    while ((1 << bits) < colours) ++bits;
+    const int per_word = 16 / bits;
+    const int words = a.w / per_word;
+    const int mag_w = (words - words / 3 - 1) * per_word;
+    return Rect{a.x + a.w - mag_w - 6, a.y, 6, a.h};
+}
+
 // --- the boxes ------------------------------------------------------------------------
 
 const Panel& FileRequester() {

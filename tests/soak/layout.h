@@ -81,6 +81,9 @@ struct Layout {
     Rect ColourDisplay(bool bar) const;
     Rect Swatches(bool bar) const;
     Rect PaintArea(bool bar, bool panel) const;
+    // The divider between the main view and the magnifier, when it is on:
+    // the magnifier takes two thirds of the area's words less one.
+    Rect Divider(bool bar, bool panel) const;
 };
 
 // The layout of a mode letter (t c b h x w); nullptr for others.
