@@ -252,11 +252,12 @@ private:
         // Never on the magnifier's divider, nor 5 pixels left of it, where
         // a checkpoint comes from: there no window has the pointer, and the
         // keys typed wait unread until it moves into one. The generator
-        // does not know whether the magnifier is on, so it keeps away
-        // anyway.
-        const Rect d = l_.Divider(bar_, panel_);
-        const int lo = d.x - 5 - kDividerMargin, hi = d.x + d.w + kDividerMargin;
-        if (x >= lo && x < hi) x = rng_.Percent(50) ? lo - 1 : hi;
+        // does not know whether the magnifier is on, nor always whether the
+        // control panel is up, so it keeps away from both places anyway.
+        const Rect up = l_.Divider(bar_, true), hidden = l_.Divider(bar_, false);
+        const int lo = std::min(up.x, hidden.x) - 5 - kDividerMargin;
+        const int hi = std::max(up.x + up.w, hidden.x + hidden.w) + kDividerMargin;
+        if (x >= lo && x < hi) x = lo - 1;
     }
     static constexpr int kDividerMargin = 4;
 
