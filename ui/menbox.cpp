@@ -10,6 +10,7 @@
 #include "objects/cursor.h"
 #include "paint/chproc.h"
 #include "paint/mainmag.h"
+#include "paint/modes.h"
 #include "platform/machine.h"
 #include "shell/dosfuns.h"
 #include "shell/gconfig.h"
@@ -376,6 +377,12 @@ void MBDoTemp(MenuBox* mb) {
     SetCursor(0);
     PushGrDest(&pcbm, &pcbm);
     msW = mb;
+    // The box has the pointer now, and no paint view does. The view is not
+    // told it left (its feedback stays until the pointer comes back, GoIn),
+    // and if the box closes with the pointer over the menu bar or the panel
+    // nothing tells it later: a tool picked by key there would put the
+    // paint cursor over the bar.
+    inside = 0;
     CursShow();
     ++modalDepth;
     int16_t lastB = 0, lastX = 0, lastY = 0;

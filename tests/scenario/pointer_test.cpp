@@ -151,6 +151,40 @@ TEST_P(Pointer, JoystickMovesThePointerByItsSpeedPerRead) {
     }
 }
 
+// A requester takes the pointer from the paint view without the view being
+// told; closed with the pointer moved onto the menu bar, it leaves the bar's
+// arrow there. A key that picks the pen's cursor (a tool, or F8) must not put
+// that cursor over the bar, nor may the next requester bring back another
+// cursor than the one it found. Back over the picture the pen's cursor
+// returns after a requester.
+TEST_P(Pointer, ARequesterClosedOverTheMenuBarLeavesTheBarsArrow) {
+    const Mode& m = GetParam();
+    // Around the arrow at (40, 4), its rows below the bar included.
+    auto differing = [](const testsupport::PngImage& a, const testsupport::PngImage& b) {
+        int n = 0;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 30; x < 60; ++x) n += a.At(x, y) != b.At(x, y);
+        }
+        return n;
+    };
+    for (const char* key : {"D", "F8"}) {
+        SCOPED_TRACE(key);
+        headless::Run run;
+        run.ProgramArgs({m.option, "/m"})
+            .Script(std::string("move 40 4\nidle 4\nshot plain\n"
+                                "move 100 80\nidle 4\nkey F\nidle 4\nmove 40 4\nidle 4\nkey Delete\nidle 4\nshot closed\n"
+                                "key ") + key + "\nidle 4\nshot chosen\n"
+                                "key F\nidle 4\nkey Delete\nidle 4\nshot again\n"
+                                "move 100 80\nidle 4\nkey F\nidle 4\nkey Delete\nidle 4\nshot back\nkey q\n");
+        ASSERT_EQ(run.status(), 0) << run.err();
+        const testsupport::PngImage& plain = run.Frame("plain");
+        EXPECT_EQ(differing(plain, run.Frame("closed")), 0);
+        EXPECT_EQ(differing(plain, run.Frame("chosen")), 0);
+        EXPECT_EQ(differing(plain, run.Frame("again")), 0);
+        ExpectPointerAt(run.Frame("back"), m, 100, 80, 0, "back", true);
+    }
+}
+
 // The same in the window host, whose redraws and event pumping take real
 // time: with SDL's dummy video driver, the probe holds the stick at rest,
 // then at deflection 7 for five reads (8 pixels each), then at rest again.
