@@ -219,8 +219,11 @@ private:
         Release();
     }
 
+    // Inside r by a whole column of the box on each side: on the wide
+    // screens a number field's last column is its arrows'.
     void ClickIn(const Rect& r, int button = 1) {
-        Click(r.x + rng_.Below(std::max(1, r.w - 2)) + 1, r.y + rng_.Below(std::max(1, r.h - 2)) + 1, button);
+        const int mx = std::max(1, l_.sx);
+        Click(r.x + mx + rng_.Below(std::max(1, r.w - 2 * mx)), r.y + rng_.Below(std::max(1, r.h - 2)) + 1, button);
     }
     void ClickMid(const Rect& r, int button = 1) { Click(r.cx(), r.cy(), button); }
 
@@ -375,11 +378,18 @@ private:
             // Anything those clicks said is answered.
             Key("Delete");
         }
-        // A long fill from the chaos reads and drops the keys typed while
-        // it runs, and may end in a notice: polls for it to end (an idle
-        // program makes them in a few milliseconds), and the notice answered.
-        Cmd("idle 3000", 0);
-        Key("Delete");
+        SettleNotices();
+    }
+
+    // A long fill from the chaos reads and drops the keys typed while it
+    // runs, and may end in a notice - with symmetry on, one notice for each
+    // of its images: polls for each to end (an idle program makes them in a
+    // few milliseconds), and each notice answered.
+    void SettleNotices() {
+        for (int i = 0; i < 4; ++i) {
+            Cmd("idle 3000", 0);
+            Key("Delete");
+        }
     }
 
     // --- chaos -------------------------------------------------------------------------
@@ -963,10 +973,16 @@ private:
         panel_ = !panel_;
     }
 
+    // A notice up would swallow a toggle's key and leave the generator
+    // wrong about the bar or the panel: both start from a full resync, and
+    // the stroke between the toggles is freehand, whose notices are none.
     void BarAndPanel() {
+        FullResync();
         const bool bar = rng_.Percent(50);
         bar ? ToggleBar() : TogglePanel();
+        Char('D');
         Stroke();
+        SettleNotices();
         if (rng_.Percent(60)) rng_.Percent(50) ? ToggleBar() : TogglePanel();
     }
 
@@ -1165,6 +1181,7 @@ private:
     }
 
     void SymmetryAndGrid() {
+        FullResync();
         if (!panel_) {
             Key("F10");
             panel_ = true;
