@@ -740,6 +740,9 @@ void TogGrMenu() {
         InstCP();
     }
     FixLayout();
+    // The magnified view copies the main view from the screen: what it
+    // shows must lie in the main view, narrowed or widened.
+    FixMag();
     RepaintScreen();
 }
 

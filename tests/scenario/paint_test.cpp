@@ -187,6 +187,25 @@ TEST(Magnifier, PaintingInItChangesBothViewsAlikeAndUndoRestoresBoth) {
     ExpectBlock(undone, 50, 50, 0, "magnified after undo");
 }
 
+// Opened against the picture's right edge with the panel away, the
+// magnifier shows the last columns; F10 brings the panel back and narrows
+// both views (the main view to 0-93, the divider 94-99, the magnified view
+// from 100 up to the panel at 296), and the main view must scroll on to hold
+// what the magnifier shows, for that is where the magnifier copies it from.
+TEST(Magnifier, ShowsThePictureAndNotTheDividerWhenThePanelComesBack) {
+    headless::Run run;
+    Paint(run,
+          "drag 314 60 314 140\n"
+          "move 300 100\nkey m\n"
+          "key F10\nmove 5 190\nidle 2\nshot panel\n");
+    const testsupport::PngImage& shot = run.Frame("panel");
+    for (const int y : {70, 104, 130}) {
+        EXPECT_EQ(CountOnRow(shot, y, 0, 93, 1), 1) << "the stripe in the main view, row " << y;
+        EXPECT_EQ(CountOnRow(shot, y, 100, 295, 7), 0) << "the divider's pattern magnified, row " << y;
+        EXPECT_GT(CountOnRow(shot, y, 100, 295, 1), 0) << "the stripe magnified, row " << y;
+    }
+}
+
 struct ModeCase {
     const char* option;
     int width, height;
