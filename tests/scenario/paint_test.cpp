@@ -1,13 +1,15 @@
 // Painting as a user meets it: strokes with the mouse, undo and redo, the
 // rubber-band line, dotted and continuous freehand, the right-button
-// eraser, the space bar, brush pick-up, and the magnifier, run headless
-// against the real program and checked on its shots.
+// eraser, the space bar, brush pick-up, the picture cleared in the middle
+// of a drag, and the magnifier, run headless against the real program and
+// checked on its shots.
 //
 // Every script starts with F9 and F10, which take the menu bar and the
 // control panel off the screen, so that picture and screen coordinates are
 // the same. Shots are taken with the pointer moved away into a corner.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/support/headless_run.h"
@@ -205,6 +207,43 @@ TEST(Magnifier, ShowsThePictureAndNotTheDividerWhenThePanelComesBack) {
         EXPECT_GT(CountOnRow(shot, y, 100, 295, 1), 0) << "the stripe magnified, row " << y;
     }
 }
+
+// What a drag paints after something changed under it, shown again by a
+// repaint (the file requester opened and closed): the screen must have been
+// showing the picture.
+struct UnderTheDrag {
+    const char* what;
+    std::string script;  // ends with the button up
+};
+
+void PrintTo(const UnderTheDrag& c, std::ostream* os) { *os << c.what; }
+
+class PaintedUnderTheDrag : public ::testing::TestWithParam<UnderTheDrag> {};
+
+TEST_P(PaintedUnderTheDrag, IsWhatTheRepaintShows) {
+    headless::Run run;
+    Paint(run, GetParam().script +
+                   "move 300 190\nidle 2\nshot drawn\n"
+                   "key F6\nkey F6\nmove 300 190\nidle 2\nshot repainted\n");
+    const testsupport::PngImage& drawn = run.Frame("drawn");
+    const testsupport::PngImage& repainted = run.Frame("repainted");
+    ASSERT_EQ(drawn.width, repainted.width);
+    int painted = 0, differ = 0;
+    for (int y = 0; y < drawn.height; ++y) {
+        painted += CountOnRow(drawn, y, 0, drawn.width - 1, 1);
+        for (int x = 0; x < drawn.width; ++x) differ += drawn.At(x, y) != repainted.At(x, y);
+    }
+    EXPECT_GT(painted, 0);
+    EXPECT_EQ(differ, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Painting, PaintedUnderTheDrag,
+    ::testing::Values(
+        // The picture cleared during a line's drag stays cleared under its band.
+        UnderTheDrag{"clear during a line",
+                     "drag 50 100 150 100\ndrag 50 110 150 110\n"
+                     "key v\nmove 60 90\npress\nmove 150 130\nkey K\nmove 100 125\nmove 60 128\nrelease\n"}));
 
 struct ModeCase {
     const char* option;
