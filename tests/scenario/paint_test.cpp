@@ -1,8 +1,8 @@
 // Painting as a user meets it: strokes with the mouse, undo and redo, the
 // rubber-band line, dotted and continuous freehand, the right-button
-// eraser, the space bar, brush pick-up, the picture cleared in the middle
-// of a drag, and the magnifier, run headless against the real program and
-// checked on its shots.
+// eraser, the space bar, brush pick-up, a tool chosen or the picture
+// cleared in the middle of a drag, and the magnifier, run headless against
+// the real program and checked on its shots.
 //
 // Every script starts with F9 and F10, which take the menu bar and the
 // control panel off the screen, so that picture and screen coordinates are
@@ -208,6 +208,11 @@ TEST(Magnifier, ShowsThePictureAndNotTheDividerWhenThePanelComesBack) {
     }
 }
 
+// The line tool's drag, with the airbrush chosen by its key half-way.
+const char kAirbrushInALine[] =
+    "key v\nmove 100 100\npress\nmove 120 100\nkey a\n"
+    "move 130 100\nidle 40\nmove 140 110\nidle 40\nrelease\n";
+
 // What a drag paints after something changed under it, shown again by a
 // repaint (the file requester opened and closed): the screen must have been
 // showing the picture.
@@ -240,10 +245,29 @@ TEST_P(PaintedUnderTheDrag, IsWhatTheRepaintShows) {
 INSTANTIATE_TEST_SUITE_P(
     Painting, PaintedUnderTheDrag,
     ::testing::Values(
+        // The spray of a tool chosen with the button held is painting.
+        UnderTheDrag{"airbrush chosen during a line", kAirbrushInALine},
+        // A pen chosen during a filled shape's drag brings the shading tool.
+        UnderTheDrag{"pen chosen during a filled circle",
+                     "key C\nmove 100 100\npress\nmove 120 110\nkey +\nmove 130 110\nmove 140 112\nrelease\n"},
         // The picture cleared during a line's drag stays cleared under its band.
         UnderTheDrag{"clear during a line",
                      "drag 50 100 150 100\ndrag 50 110 150 110\n"
                      "key v\nmove 60 90\npress\nmove 150 130\nkey K\nmove 100 125\nmove 60 128\nrelease\n"}));
+
+TEST(Painting, AToolChosenWithTheButtonHeldPaintsAStrokeThatUndoTakesBack) {
+    headless::Run run;
+    Paint(run, std::string(kAirbrushInALine) +
+                   "move 300 190\nidle 2\nshot sprayed\n"
+                   "key u\nmove 300 190\nidle 2\nshot undone\n");
+    int sprayed = 0, left = 0;
+    for (int y = 60; y < 150; ++y) {
+        sprayed += CountOnRow(run.Frame("sprayed"), y, 80, 180, 1);
+        left += CountOnRow(run.Frame("undone"), y, 0, 319, 1);
+    }
+    EXPECT_GT(sprayed, 10) << "the airbrush went on spraying where the pointer stood";
+    EXPECT_EQ(left, 0) << "and its dots were one stroke";
+}
 
 struct ModeCase {
     const char* option;
