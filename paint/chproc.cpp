@@ -159,6 +159,7 @@ void ArrowKey(int16_t* nudge, int16_t dx, int16_t dy) {
 
 void mainCproc(Window* w, int16_t key, int16_t buttons) {
     const int16_t wasPainting = Painting;
+    const uint8_t wasMode = curIMode;
     CursOff();
     ClearFB();
     UpdtOFF();
@@ -178,20 +179,32 @@ void mainCproc(Window* w, int16_t key, int16_t buttons) {
         }
     }
     ClearAbortFlag();
+    const bool inView = w && w == msW && (w == &mainW || w == &magW);
+    // A tool chosen with the button held goes on from the pointer as if
+    // pressed there: what it paints is painting, committed and undone like
+    // any stroke, and not feedback that the next redraw takes away.
+    const bool takenOver = inView && buttons && dnPhase && curIMode != wasMode && curIMode != 0;
+    if (takenOver) {
+        button = buttons;
+        TakeOverDrag();
+    }
     // The feedback comes back at once, where the pointer is, without
     // waiting for the pointer to move.
     const int16_t every = everyTime;
     everyTime = 1;
-    if (w && w == msW && (w == &mainW || w == &magW)) {
+    if (inView) {
         w->mproc(w, evMove, buttons, int16_t(mouseX - w->box.x), int16_t(mouseY - w->box.y));
     } else {
         WFakeMove();
     }
     everyTime = every;
-    if (wasPainting) {
-        UpdtON();
-    } else {
-        UpdtOFF();
+    // A drag taken over paints live or not as the new mode's press set it.
+    if (!takenOver) {
+        if (wasPainting) {
+            UpdtON();
+        } else {
+            UpdtOFF();
+        }
     }
     CursOn();
 }

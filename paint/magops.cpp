@@ -170,6 +170,24 @@ void ROvalUpdt(const Point* pts) {
     UpdtWithBrush(&b);
 }
 
+namespace {
+
+// The walk round a flat ellipse can run past the ends of its radii: the
+// update area takes in every point the walk gave (tracked by CurveTrack),
+// so none of what it painted escapes the magnifier, undo and the commit.
+void ROvalUpdtWalked(const Point* pts) {
+    Box b;
+    ROvalBox(&b, pts);
+    if (crvMaxX >= crvMinX) {
+        const Box walked{int16_t(crvMinX - xorg), int16_t(crvMinY - yorg), int16_t(crvMaxX - crvMinX + 1),
+                         int16_t(crvMaxY - crvMinY + 1)};
+        EncloseBox(&b, &walked);
+    }
+    UpdtWithBrush(&b);
+}
+
+}  // namespace
+
 void ShiftPoints(Point* pts, int16_t n, int16_t dx, int16_t dy) {
     for (int16_t i = 0; i < n; ++i) {
         pts[i].x = int16_t(pts[i].x + dx);
@@ -331,8 +349,11 @@ void mFillCircle(int16_t xc, int16_t yc, int16_t r) {
 void mREllps(const Point* pts) {
     Point mapped[3];
     PMapPoints(pts, mapped, 3);
-    REllpsWith(mapped, PathProc([&](PointProc p) { REllpsWith(mapped, p); }));
-    ROvalUpdt(pts);
+    crvFunc = PathProc([&](PointProc p) { REllpsWith(mapped, p); });
+    crvMinX = crvMinY = 20000;
+    crvMaxX = crvMaxY = -21000;
+    REllpsWith(mapped, CurveTrack);
+    ROvalUpdtWalked(pts);
 }
 
 void mFillRotEllps(const Point* pts) {
@@ -341,8 +362,11 @@ void mFillRotEllps(const Point* pts) {
     VSetGradBox(&b);
     Point mapped[3];
     PMapPoints(pts, mapped, 3);
-    FillBySpans([&] { REllpsWith(mapped, spanAdd); });
-    ROvalUpdt(pts);
+    crvFunc = spanAdd;
+    crvMinX = crvMinY = 20000;
+    crvMaxX = crvMaxY = -21000;
+    FillBySpans([&] { REllpsWith(mapped, CurveTrack); });
+    ROvalUpdtWalked(pts);
 }
 
 void mRect(const Box* box) {

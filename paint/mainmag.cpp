@@ -127,7 +127,21 @@ void EraseBox(const Box* box) {
     Box b;
     if (!ViewClip(&b, box)) return;
     CursOff();
-    CopyFwd(&b, 0);
+    if (didType == 1) {
+        // A clear not yet committed: the hidden picture still holds what
+        // was cleared, and the picture beneath is the clear's colour.
+        const int16_t fill = fillType;
+        SetFillType(0);
+        const Box onScreen{int16_t(b.x + xorg), int16_t(b.y + yorg), b.w, b.h};
+        PushGrDest(&pcbm, &mainW.box);
+        TempMode(0, didClearCol);
+        FastBox(&onScreen);
+        RestoreMode();
+        PopGrDest();
+        SetFillType(fill);
+    } else {
+        CopyFwd(&b, 0);
+    }
     UpdateMagW(&b);
     CursOn();
 }

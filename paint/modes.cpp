@@ -179,7 +179,8 @@ void GoDown() {
     butwas = button;
     nxtpoint();
     pnts[2] = pnts[0];
-    if (button == 2 && !(curIMFlags & IM_KEEPRIGHT)) TempErase();
+    // A drag taken over by another mode is erasing already since its press.
+    if (button == 2 && !(curIMFlags & IM_KEEPRIGHT) && !erasing) TempErase();
     SaveForUndo();
     StartTraj();
     if (curIMFlags & IM_EVERY) SetEveryTime();
@@ -316,6 +317,8 @@ void NewIMode(uint8_t m) {
 }
 
 void RevertIMode() { NewIMode(lastPermMode); }
+
+void TakeOverDrag() { GoDown(); }
 
 void NextIMode() {
     const uint8_t next = curIMDesc ? curIMDesc->nextMode : kNoMode;

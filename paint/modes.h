@@ -79,6 +79,9 @@ void NewIMode(uint8_t m);
 void RevertIMode();
 void NextIMode();
 void AbortIMode();
+// A mode entered while the button is held takes the drag over: its gesture
+// begins at the pointer, as if the button had gone down there.
+void TakeOverDrag();
 // Makes m the permanent mode without entering it.
 void SetNextIMode(uint8_t m);
 void CallKillMode();

@@ -586,6 +586,8 @@ void PenWPaint(Window*, const Box*) {
     WClear(&penwin);
     PaintIcon(penmenu, 2, kPenW, kPenRows, penwin.box.x, penwin.box.y, &penwin.box);
     PenHilite(curPenIdx);
+    // A pen held down while the panel is repainted stays pressed.
+    if (cpBut && msW == &penwin) PenHilite(cpIdx);
     CursOn();
 }
 
@@ -599,6 +601,7 @@ void ActWPaint(Window*, const Box*) {
     if (symON) CPShowAct(18);
     if (magOn) CPShowAct(19);
     CPShowAct(activity);
+    if (cpBut && msW == &actwin) xorActBut(cpIdx);
     CursOn();
 }
 
@@ -630,6 +633,10 @@ int16_t penMproc(Window*, int16_t ev, int16_t but, int16_t x, int16_t y) {
         } else {
             SizePen();
         }
+    } else if (ev == evLeave && cpBut) {
+        // The release went to a requester: the press is dropped.
+        cpBut = 0;
+        PenHilite(cpIdx);
     }
     return 0;
 }
@@ -645,6 +652,9 @@ int16_t actMproc(Window*, int16_t ev, int16_t but, int16_t x, int16_t y) {
         cpBut = 0;
         xorActBut(cpIdx);
         DoAct(b, cpIdx);
+    } else if (ev == evLeave && cpBut) {
+        cpBut = 0;
+        xorActBut(cpIdx);
     }
     return 0;
 }
@@ -652,6 +662,8 @@ int16_t actMproc(Window*, int16_t ev, int16_t but, int16_t x, int16_t y) {
 int16_t cDspMproc(Window*, int16_t ev, int16_t but, int16_t, int16_t) {
     if (ev == evDown) {
         cpBut = but;
+    } else if (ev == evLeave && cpBut) {
+        cpBut = 0;
     } else if (ev == evUp && cpBut) {
         const int16_t b = cpBut;
         cpBut = 0;
@@ -726,6 +738,8 @@ void RmvCP() {
     WRemove(&cdspwin);
     WRemove(&colwin);
     cpShowing = 0;
+    // A press on the panel goes with it: its release never comes.
+    cpBut = 0;
 }
 
 void TogGrMenu() {
@@ -740,6 +754,9 @@ void TogGrMenu() {
         InstCP();
     }
     FixLayout();
+    // The magnified view copies the main view from the screen: what it
+    // shows must lie in the main view, narrowed or widened.
+    FixMag();
     RepaintScreen();
 }
 

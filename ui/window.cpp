@@ -43,6 +43,13 @@ void WaitButtonsUp() {
     }
 }
 
+bool Installed(const Window* w) {
+    for (const Window* v = winList; v; v = v->next) {
+        if (v == w) return true;
+    }
+    return false;
+}
+
 void PaintBackToFront(Window* w, const Box* area) {
     if (!w) return;
     PaintBackToFront(w->next, area);
@@ -172,8 +179,13 @@ void WListen() {
         // One key per poll, and only for a window; a window without a
         // character procedure (the menus' lock window) drops it.
         if (msW && kbhit()) {
+            Window* const keyW = msW;
             const int16_t ch = getch();
             if (msW && msW->cproc) msW->cproc(msW, ch, curBut);
+            // A requester the key opened took the pointer, and the release,
+            // from the window that held a button: it is told the pointer left,
+            // as it would be had the pointer gone to another window.
+            if (curBut && msW != keyW && Installed(keyW)) SendMouse(keyW, evLeave);
         }
 
         if (!msW) CursMove(mouseX, mouseY);

@@ -1,13 +1,15 @@
 // Painting as a user meets it: strokes with the mouse, undo and redo, the
 // rubber-band line, dotted and continuous freehand, the right-button
-// eraser, the space bar, brush pick-up, and the magnifier, run headless
-// against the real program and checked on its shots.
+// eraser, the space bar, brush pick-up, a tool chosen or the picture
+// cleared in the middle of a drag, and the magnifier, run headless against
+// the real program and checked on its shots.
 //
 // Every script starts with F9 and F10, which take the menu bar and the
 // control panel off the screen, so that picture and screen coordinates are
 // the same. Shots are taken with the pointer moved away into a corner.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/support/headless_run.h"
@@ -185,6 +187,86 @@ TEST(Magnifier, PaintingInItChangesBothViewsAlikeAndUndoRestoresBoth) {
     const testsupport::PngImage& undone = run.Frame("undone");
     EXPECT_EQ(undone.At(50 - kMainScrollX, 50), 0);
     ExpectBlock(undone, 50, 50, 0, "magnified after undo");
+}
+
+// Opened against the picture's right edge with the panel away, the
+// magnifier shows the last columns; F10 brings the panel back and narrows
+// both views (the main view to 0-93, the divider 94-99, the magnified view
+// from 100 up to the panel at 296), and the main view must scroll on to hold
+// what the magnifier shows, for that is where the magnifier copies it from.
+TEST(Magnifier, ShowsThePictureAndNotTheDividerWhenThePanelComesBack) {
+    headless::Run run;
+    Paint(run,
+          "drag 314 60 314 140\n"
+          "move 300 100\nkey m\n"
+          "key F10\nmove 5 190\nidle 2\nshot panel\n");
+    const testsupport::PngImage& shot = run.Frame("panel");
+    for (const int y : {70, 104, 130}) {
+        EXPECT_EQ(CountOnRow(shot, y, 0, 93, 1), 1) << "the stripe in the main view, row " << y;
+        EXPECT_EQ(CountOnRow(shot, y, 100, 295, 7), 0) << "the divider's pattern magnified, row " << y;
+        EXPECT_GT(CountOnRow(shot, y, 100, 295, 1), 0) << "the stripe magnified, row " << y;
+    }
+}
+
+// The line tool's drag, with the airbrush chosen by its key half-way.
+const char kAirbrushInALine[] =
+    "key v\nmove 100 100\npress\nmove 120 100\nkey a\n"
+    "move 130 100\nidle 40\nmove 140 110\nidle 40\nrelease\n";
+
+// What a drag paints after something changed under it, shown again by a
+// repaint (the file requester opened and closed): the screen must have been
+// showing the picture.
+struct UnderTheDrag {
+    const char* what;
+    std::string script;  // ends with the button up
+};
+
+void PrintTo(const UnderTheDrag& c, std::ostream* os) { *os << c.what; }
+
+class PaintedUnderTheDrag : public ::testing::TestWithParam<UnderTheDrag> {};
+
+TEST_P(PaintedUnderTheDrag, IsWhatTheRepaintShows) {
+    headless::Run run;
+    Paint(run, GetParam().script +
+                   "move 300 190\nidle 2\nshot drawn\n"
+                   "key F6\nkey F6\nmove 300 190\nidle 2\nshot repainted\n");
+    const testsupport::PngImage& drawn = run.Frame("drawn");
+    const testsupport::PngImage& repainted = run.Frame("repainted");
+    ASSERT_EQ(drawn.width, repainted.width);
+    int painted = 0, differ = 0;
+    for (int y = 0; y < drawn.height; ++y) {
+        painted += CountOnRow(drawn, y, 0, drawn.width - 1, 1);
+        for (int x = 0; x < drawn.width; ++x) differ += drawn.At(x, y) != repainted.At(x, y);
+    }
+    EXPECT_GT(painted, 0);
+    EXPECT_EQ(differ, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Painting, PaintedUnderTheDrag,
+    ::testing::Values(
+        // The spray of a tool chosen with the button held is painting.
+        UnderTheDrag{"airbrush chosen during a line", kAirbrushInALine},
+        // A pen chosen during a filled shape's drag brings the shading tool.
+        UnderTheDrag{"pen chosen during a filled circle",
+                     "key C\nmove 100 100\npress\nmove 120 110\nkey +\nmove 130 110\nmove 140 112\nrelease\n"},
+        // The picture cleared during a line's drag stays cleared under its band.
+        UnderTheDrag{"clear during a line",
+                     "drag 50 100 150 100\ndrag 50 110 150 110\n"
+                     "key v\nmove 60 90\npress\nmove 150 130\nkey K\nmove 100 125\nmove 60 128\nrelease\n"}));
+
+TEST(Painting, AToolChosenWithTheButtonHeldPaintsAStrokeThatUndoTakesBack) {
+    headless::Run run;
+    Paint(run, std::string(kAirbrushInALine) +
+                   "move 300 190\nidle 2\nshot sprayed\n"
+                   "key u\nmove 300 190\nidle 2\nshot undone\n");
+    int sprayed = 0, left = 0;
+    for (int y = 60; y < 150; ++y) {
+        sprayed += CountOnRow(run.Frame("sprayed"), y, 80, 180, 1);
+        left += CountOnRow(run.Frame("undone"), y, 0, 319, 1);
+    }
+    EXPECT_GT(sprayed, 10) << "the airbrush went on spraying where the pointer stood";
+    EXPECT_EQ(left, 0) << "and its dots were one stroke";
 }
 
 struct ModeCase {

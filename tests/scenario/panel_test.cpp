@@ -1,8 +1,9 @@
 // The menu bar and the control panel as a user meets them, run headless
 // against the real program: the start-up screen of every display mode, each
-// tool chosen from the panel and painted with, a menu chosen by sliding
-// along the bar, F9 and F10 taking bar and panel away and back, and the
-// Mode menu's tick following F1-F5.
+// tool chosen from the panel and painted with, a press on the panel while a
+// requester takes its release or the panel is repainted, a menu chosen by
+// sliding along the bar, F9 and F10 taking bar and panel away and back, and
+// the Mode menu's tick following F1-F5.
 //
 // Tandy positions used below: the panel is 24 pixels wide from x = 296;
 // pens from y = 11, tool cells (12 x 12, two a row) from y = 31, the
@@ -184,6 +185,37 @@ TEST(PanelTools, TheRectangleCellShowsTheHollowOrFilledVariantChosen) {
     EXPECT_EQ(run.Frame("hollow").At(302, 73), 0) << "hollow";
     EXPECT_EQ(run.Frame("filled").At(302, 73), 15) << "filled";
     EXPECT_EQ(run.Frame("after").At(297, 68), 15) << "the cell's own icon again";
+}
+
+TEST(PanelTools, APressOnThePanelLooksAsItWasOnceItIsOver) {
+    // The button held on a pen or a tool cell while a key opens the memory
+    // report, which takes the release; or the right button held there, which
+    // chooses nothing, while the palette editor opens and closes and the
+    // panel is repainted. Either way the panel shows as it did before.
+    const char kTakenByARequester[] = "press\nkey A\nrelease\nkey Enter\n";
+    const char kRepaintedMeanwhile[] = "press right\nkey p\nkey p\nrelease\n";
+    const struct {
+        const char* what;
+        const char* at;
+        const char* press;
+    } cases[] = {
+        {"a pen, the release taken", "move 316 16\n", kTakenByARequester},
+        {"a tool cell, the release taken", "move 298 70\n", kTakenByARequester},
+        {"a pen, repainted", "move 316 16\n", kRepaintedMeanwhile},
+        {"a tool cell, repainted", "move 310 58\n", kRepaintedMeanwhile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        headless::Run run;
+        Tandy(run, std::string("move 150 100\nidle 2\nshot before\n") + c.at + c.press +
+                       "move 150 100\nidle 2\nshot after\n");
+        const PngImage& before = run.Frame("before");
+        const PngImage& after = run.Frame("after");
+        int differ = 0;
+        for (int y = 11; y < 200; ++y)
+            for (int x = 296; x < 320; ++x) differ += before.At(x, y) != after.At(x, y);
+        EXPECT_EQ(differ, 0);
+    }
 }
 
 // Brush's menu from x = 132, Color's from x = 176, both from y = 10 with

@@ -1,8 +1,8 @@
 // The shape tools and the fill as a user meets them, in every display mode:
 // each shape drawn from its key, a fill inside a drawn shape that leaves the
 // outside untouched, and on the sixteen-colour screens a gradient chosen in
-// the fill requester. Run headless against the real program and checked on
-// its shots.
+// the fill requester; on one screen, a flat oval turned and kept whole. Run
+// headless against the real program and checked on its shots.
 //
 // Every script starts with F9 and F10, which take the menu bar and the
 // control panel off the screen, so that picture and screen coordinates are
@@ -131,6 +131,33 @@ TEST_P(GradientEveryMode, AGradientFillsTheShapeThroughItsColourRange) {
     // The outline kept its colour: the gradient is confined to the inside.
     EXPECT_EQ(f.At(40, 80), 1);
     EXPECT_EQ(f.At(200, 80), 1);
+}
+
+// An oval turned when it has no width: the walk round it runs past the end
+// of its radius, here into the picture's top rows. The repaint of the file
+// requester opened and closed shows what the picture holds: all of it.
+TEST(Shapes, AFlatOvalTurnedKeepsAllItPaintedInThePicture) {
+    for (const char* key : {"e", "E"}) {
+        SCOPED_TRACE(key);
+        headless::Run run;
+        run.ProgramArgs({"/w", "/m"})
+            .Script(std::string("key F9\nkey F10\nkey ") + key +
+                    "\nmove 330 59\npress\nmove 330 3\nrelease\npress\nmove 295 6\nrelease\n"
+                    "move 600 190\nidle 2\nshot drawn\n"
+                    "key F6\nkey F6\nmove 600 190\nidle 2\nshot repainted\n");
+        ASSERT_EQ(run.status(), 0) << run.err();
+        const testsupport::PngImage& drawn = run.Frame("drawn");
+        const testsupport::PngImage& repainted = run.Frame("repainted");
+        int painted = 0, differ = 0;
+        for (int y = 0; y < drawn.height; ++y) {
+            for (int x = 0; x < drawn.width; ++x) {
+                painted += drawn.At(x, y) == 1;
+                differ += drawn.At(x, y) != repainted.At(x, y);
+            }
+        }
+        EXPECT_GT(painted, 0);
+        EXPECT_EQ(differ, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ShapesEveryMode,
