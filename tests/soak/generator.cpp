@@ -1209,6 +1209,9 @@ private:
     // Q with changes unsaved asks first; Cancel goes back to painting and
     // Yes opens the file requester. No would end the run.
     void QuitQuestion() {
+        // A long fill still running would take the quit box's answer for
+        // its notice, and the question would come up later in the chaos.
+        SettleNotices();
         Char('D');
         Stroke();
         if (rng_.Percent(70)) {
