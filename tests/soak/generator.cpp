@@ -104,16 +104,16 @@ struct Hold {
 
 class Gen {
 public:
-    Gen(const PlanSpec& spec, const Layout& layout) : spec_(spec), l_(layout), rng_(spec.seed) {}
+    Gen(const RunKey& key, const Layout& layout) : key_(key), l_(layout), rng_(key.seed) {}
 
     Plan Make() {
         Options();
         plan_.final_shot = "final.png";
         Raw("final " + plan_.final_shot);
-        Raw("# kalido " + Join(plan_.program_args) + " soak, seed " + std::to_string(spec_.seed));
+        Raw("# kalido " + Join(plan_.program_args) + " soak, seed " + std::to_string(key_.seed));
         // The program starts with the bar and the panel up, painting.
         FullResync();
-        while (events_ < spec_.events) {
+        while (events_ < key_.events) {
             switch (rng_.Weighted({8, 6, 3})) {
             case 0: Chaos(); break;
             case 1:
@@ -134,16 +134,16 @@ public:
 private:
     using Step = std::function<void()>;
 
-    bool Mouse() const { return spec_.device == Device::Mouse; }
-    bool Stick() const { return spec_.device == Device::Joystick; }
-    bool Colour() const { return spec_.device == Device::ColourMouse; }
+    bool Mouse() const { return key_.device == Device::Mouse; }
+    bool Stick() const { return key_.device == Device::Joystick; }
+    bool Colour() const { return key_.device == Device::ColourMouse; }
     // Devices that put the pointer where the script says.
     bool Aims() const { return !Stick(); }
 
     // --- the run's options --------------------------------------------------------
 
     void Options() {
-        plan_.program_args = {std::string("/") + l_.mode, std::string("/") + DeviceLetter(spec_.device)};
+        plan_.program_args = {std::string("/") + l_.mode, std::string("/") + DeviceLetter(key_.device)};
         if (rng_.Percent(25)) plan_.program_args.push_back("/e");
         if (l_.mode == 'x' && rng_.Percent(30)) plan_.program_args.push_back("/u");
         if (rng_.Percent(40)) {
@@ -556,7 +556,7 @@ private:
         case 7: Cmd(rng_.Percent(50) ? "wait " + N(rng_.Between(1, 30)) : "idle " + N(rng_.Between(1, 40))); break;
         default:
             // The stick pulled out, late in the run: the pointer stays where it is.
-            if (events_ > spec_.events * 9 / 10 && !unplugged_ && rng_.Percent(30)) {
+            if (events_ > key_.events * 9 / 10 && !unplugged_ && rng_.Percent(30)) {
                 Cmd("unplug");
                 unplugged_ = true;
             } else {
@@ -1485,7 +1485,7 @@ private:
         Cmd("idle 4", 0);
     }
 
-    const PlanSpec& spec_;
+    const RunKey& key_;
     const Layout& l_;
     Rng rng_;
     Plan plan_;
@@ -1503,10 +1503,10 @@ private:
 
 }  // namespace
 
-Plan Generate(const PlanSpec& spec) {
-    const Layout* layout = LayoutOf(spec.mode);
+Plan Generate(const RunKey& key) {
+    const Layout* layout = LayoutOf(key.mode);
     if (!layout) return Plan{};
-    return Gen(spec, *layout).Make();
+    return Gen(key, *layout).Make();
 }
 
 }  // namespace soak

@@ -51,15 +51,15 @@ struct Plan {
     std::string final_shot;
 };
 
-struct PlanSpec {
+struct RunKey {
     char mode = 't';
     Device device = Device::Mouse;
     uint64_t seed = 1;
     long events = 2000;
 };
 
-// The script for one run; the same spec gives the same plan.
-Plan Generate(const PlanSpec& spec);
+// The script for one run; the same key gives the same plan.
+Plan Generate(const RunKey& key);
 
 // The seed's own small generator (the same numbers on every machine and
 // library, unlike the standard distributions).

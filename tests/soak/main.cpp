@@ -51,7 +51,7 @@ bool Number(const char* s, long& out) {
 int main(int argc, char** argv) {
     std::string modes = "tcbhxw", devices = "mjk", keep = "soak-findings", single, seeds;
     long events = 1000000, run_events = 50000, first_seed = 1, jobs = 8, time_limit = 0;
-    soak::RunSpec base;
+    soak::RunSetup base;
     base.kalido = KALIDO_BIN;
     base.data = std::string(KALIDO_SOURCE_DIR) + "/data";
     for (int i = 1; i < argc; ++i) {
@@ -105,10 +105,10 @@ int main(int argc, char** argv) {
     base.keep = keep;
     base.time_limit_s = int(time_limit);
 
-    std::vector<soak::PlanSpec> runs;
+    std::vector<soak::RunKey> runs;
     if (!single.empty()) {
-        soak::PlanSpec s;
-        if (!soak::ParseSpecText(single, s)) {
+        soak::RunKey s;
+        if (!soak::ParseKeyText(single, s)) {
             std::fprintf(stderr, "kalido_soak: --run wants \"MODE DEVICE SEED EVENTS\", e.g. \"t m 1 2000\"\n");
             return 2;
         }
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
         for (char m : modes) {
             for (soak::Device d : devs) {
                 for (long left = per_device; left > 0; left -= run_events) {
-                    soak::PlanSpec s;
+                    soak::RunKey s;
                     s.mode = m;
                     s.device = d;
                     s.seed = uint64_t(seed++);
@@ -161,12 +161,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> found;
     const auto worker = [&] {
         for (size_t i; (i = next++) < runs.size();) {
-            soak::RunSpec spec = base;
-            spec.plan = runs[i];
-            const soak::RunResult r = soak::RunSoak(spec);
+            soak::RunSetup setup = base;
+            setup.plan = runs[i];
+            const soak::RunResult r = soak::RunSoak(setup);
             std::lock_guard<std::mutex> hold(lock);
             ++done;
-            const std::string name = soak::SpecText(spec.plan);
+            const std::string name = soak::KeyText(setup.plan);
             std::printf("[%zu/%zu] %s: %ld events, %d checks (%d unsettled), %.1f s, %s\n", done, runs.size(),
                         name.c_str(), r.events, r.checks, r.unsettled, r.seconds, r.findings.empty() ? "ok" : "FOUND");
             for (const soak::Finding& f : r.findings) {
@@ -175,8 +175,8 @@ int main(int argc, char** argv) {
             }
             if (!r.kept.empty()) std::printf("    kept in %s\n", r.kept.c_str());
             std::fflush(stdout);
-            for (Totals* t : {&by_mode[std::string("/") + spec.plan.mode],
-                              &by_device[std::string("/") + soak::DeviceLetter(spec.plan.device)], &all}) {
+            for (Totals* t : {&by_mode[std::string("/") + setup.plan.mode],
+                              &by_device[std::string("/") + soak::DeviceLetter(setup.plan.device)], &all}) {
                 t->events += r.events;
                 t->runs += 1;
                 t->checks += r.checks;

@@ -93,22 +93,22 @@ void CopyData(const std::string& from, const std::string& to) {
 
 // Every run of 1000 events may take this long before it counts as a hang,
 // with sanitizers on a slow machine.
-int TimeLimit(const RunSpec& spec) {
-    if (spec.time_limit_s > 0) return spec.time_limit_s;
-    return int(60 + spec.plan.events * 120 / 1000);
+int TimeLimit(const RunSetup& setup) {
+    if (setup.time_limit_s > 0) return setup.time_limit_s;
+    return int(60 + setup.plan.events * 120 / 1000);
 }
 
 }  // namespace
 
-std::string SpecText(const PlanSpec& spec) {
-    return std::string(1, spec.mode) + " " + DeviceLetter(spec.device) + " " + std::to_string(spec.seed) + " " +
-           std::to_string(spec.events);
+std::string KeyText(const RunKey& key) {
+    return std::string(1, key.mode) + " " + DeviceLetter(key.device) + " " + std::to_string(key.seed) + " " +
+           std::to_string(key.events);
 }
 
-bool ParseSpecText(const std::string& text, PlanSpec& out) {
+bool ParseKeyText(const std::string& text, RunKey& out) {
     std::istringstream in(text.substr(0, text.find('#')));
     std::string mode, device;
-    PlanSpec s;
+    RunKey s;
     if (!(in >> mode >> device >> s.seed >> s.events)) return false;
     std::string rest;
     if (in >> rest) return false;
@@ -119,32 +119,32 @@ bool ParseSpecText(const std::string& text, PlanSpec& out) {
     return true;
 }
 
-std::vector<PlanSpec> ReadSeedList(const std::string& path) {
-    std::vector<PlanSpec> list;
+std::vector<RunKey> ReadSeedList(const std::string& path) {
+    std::vector<RunKey> list;
     std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
         const size_t start = line.find_first_not_of(" \t");
         if (start == std::string::npos || line[start] == '#') continue;
-        PlanSpec s;
-        if (ParseSpecText(line, s)) list.push_back(s);
+        RunKey s;
+        if (ParseKeyText(line, s)) list.push_back(s);
     }
     return list;
 }
 
-RunResult RunSoak(const RunSpec& spec) {
+RunResult RunSoak(const RunSetup& setup) {
     RunResult result;
     const auto started = std::chrono::steady_clock::now();
-    const Plan plan = Generate(spec.plan);
+    const Plan plan = Generate(setup.plan);
     result.events = plan.events;
 
     testsupport::TempDir dir;
     const std::string root = dir.File("c");
-    CopyData(spec.data, root);
+    CopyData(setup.data, root);
     dir.Write(kScript, plan.script);
 
     testsupport::Launch launch;
-    launch.argv = {spec.kalido, "--headless", "--script", kScript, "--root", root, "--lpt1", dir.File("lpt1.prn"),
+    launch.argv = {setup.kalido, "--headless", "--script", kScript, "--root", root, "--lpt1", dir.File("lpt1.prn"),
                    "--lpt2", dir.File("lpt2.prn")};
     for (const std::string& o : plan.host_options) launch.argv.push_back(o);
     for (const std::string& a : plan.program_args) launch.argv.push_back(a);
@@ -153,7 +153,7 @@ RunResult RunSoak(const RunSpec& spec) {
     launch.set_env = {{"ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0:allocator_may_return_null=0"},
                       {"UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1"}};
     launch.unset_env = {"QZLPT"};
-    launch.time_limit_s = TimeLimit(spec);
+    launch.time_limit_s = TimeLimit(setup);
     const testsupport::ProcessResult r = testsupport::RunProcess(launch);
     const auto add = [&](const std::string& kind, const std::string& detail) {
         result.findings.push_back(Finding{kind, detail});
@@ -217,10 +217,10 @@ RunResult RunSoak(const RunSpec& spec) {
     }
 
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (!result.findings.empty() && !spec.keep.empty()) {
-        const fs::path keep = fs::path(spec.keep) / (std::string(1, spec.plan.mode) + DeviceLetter(spec.plan.device) +
-                                                     "-" + std::to_string(spec.plan.seed) + "-" +
-                                                     std::to_string(spec.plan.events));
+    if (!result.findings.empty() && !setup.keep.empty()) {
+        const fs::path keep = fs::path(setup.keep) / (std::string(1, setup.plan.mode) + DeviceLetter(setup.plan.device) +
+                                                     "-" + std::to_string(setup.plan.seed) + "-" +
+                                                     std::to_string(setup.plan.events));
         std::error_code ec;
         fs::remove_all(keep, ec);
         fs::create_directories(keep, ec);
@@ -229,7 +229,7 @@ RunResult RunSoak(const RunSpec& spec) {
         }
         std::ofstream(keep / "stderr.txt") << r.err;
         std::ofstream again(keep / "again.txt");
-        again << "kalido_soak --run \"" << SpecText(spec.plan) << "\"\n"
+        again << "kalido_soak --run \"" << KeyText(setup.plan) << "\"\n"
               << "or, with a copy of data/ as c/ beside the script:\n"
               << "kalido --headless --script soak.ks --root c";
         for (const std::string& o : plan.host_options) again << " " << o;

@@ -17,8 +17,8 @@
 
 namespace soak {
 
-struct RunSpec {
-    PlanSpec plan;
+struct RunSetup {
+    RunKey plan;
     std::string kalido;        // the binary
     std::string data;          // the folder whose lores, brushes and printer folders are copied
     int time_limit_s = 0;      // 0: by the number of events
@@ -39,15 +39,15 @@ struct RunResult {
     std::string kept;       // the failed run's folder, when kept
 };
 
-RunResult RunSoak(const RunSpec& spec);
+RunResult RunSoak(const RunSetup& setup);
 
 // "t m 1234 2000": the mode, device, seed and events of a run, as the seed
 // list and the tool's messages write them.
-std::string SpecText(const PlanSpec& spec);
-bool ParseSpecText(const std::string& text, PlanSpec& out);
+std::string KeyText(const RunKey& key);
+bool ParseKeyText(const std::string& text, RunKey& out);
 
 // The seeds kept because they once found something: lines "t m SEED EVENTS",
 // each with a # comment saying what.
-std::vector<PlanSpec> ReadSeedList(const std::string& path);
+std::vector<RunKey> ReadSeedList(const std::string& path);
 
 }  // namespace soak

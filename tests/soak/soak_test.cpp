@@ -32,12 +32,12 @@ std::string Describe(const soak::RunResult& r) {
     return text;
 }
 
-soak::RunResult Play(const soak::PlanSpec& plan) {
-    soak::RunSpec spec;
-    spec.plan = plan;
-    spec.kalido = KALIDO_BIN;
-    spec.data = std::string(KALIDO_SOURCE_DIR) + "/data";
-    return soak::RunSoak(spec);
+soak::RunResult Play(const soak::RunKey& plan) {
+    soak::RunSetup setup;
+    setup.plan = plan;
+    setup.kalido = KALIDO_BIN;
+    setup.data = std::string(KALIDO_SOURCE_DIR) + "/data";
+    return soak::RunSoak(setup);
 }
 
 // Three thousand events for each mode and device, from a seed of their own,
@@ -53,7 +53,7 @@ TEST_P(ShortSoak, EndsWellAndLeavesEveryScreenAsItWas) {
     const Pair p = GetParam();
     const uint64_t seed = 1000 + uint64_t(p.mode) * 3 + uint64_t(p.device);
     const soak::RunResult r = Play({p.mode, p.device, seed, 3000});
-    EXPECT_TRUE(r.findings.empty()) << soak::SpecText({p.mode, p.device, seed, 3000}) << "\n" << Describe(r);
+    EXPECT_TRUE(r.findings.empty()) << soak::KeyText({p.mode, p.device, seed, 3000}) << "\n" << Describe(r);
     EXPECT_GT(r.checks, 0) << "no requester was checked";
 }
 
@@ -71,16 +71,16 @@ INSTANTIATE_TEST_SUITE_P(EveryModeAndDevice, ShortSoak, testing::ValuesIn(AllPai
                          });
 
 // The seeds of tests/soak/seeds.txt: each found a fault once.
-class KeptSeed : public testing::TestWithParam<soak::PlanSpec> {};
+class KeptSeed : public testing::TestWithParam<soak::RunKey> {};
 
 TEST_P(KeptSeed, RunsClean) {
     const soak::RunResult r = Play(GetParam());
-    EXPECT_TRUE(r.findings.empty()) << soak::SpecText(GetParam()) << "\n" << Describe(r);
+    EXPECT_TRUE(r.findings.empty()) << soak::KeyText(GetParam()) << "\n" << Describe(r);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, KeptSeed,
                          testing::ValuesIn(soak::ReadSeedList(std::string(KALIDO_SOURCE_DIR) + "/tests/soak/seeds.txt")),
-                         [](const testing::TestParamInfo<soak::PlanSpec>& p) {
+                         [](const testing::TestParamInfo<soak::RunKey>& p) {
                              return std::string(1, p.param.mode) + soak::DeviceLetter(p.param.device) + "_" +
                                     std::to_string(p.param.seed) + "_" + std::to_string(p.param.events);
                          });
