@@ -539,6 +539,15 @@ void DrawCellIcon(int16_t cell, int16_t icon) {
     PaintIcon(ActIcon(icon), 1, kIconW, kIconRows, x, y, &actwin.box);
 }
 
+bool CellPressed(int16_t cell) { return cpBut && msW == &actwin && cpIdx == cell; }
+
+// A cell's icon drawn anew over a press on it: the press stays shown, so
+// that its release, which inverts the cell back, leaves the icon as drawn.
+void RedrawCellIcon(int16_t cell, int16_t icon) {
+    DrawCellIcon(cell, icon);
+    if (CellPressed(cell)) xorActBut(cell);
+}
+
 // Swatch i's box, or with `frame` the box of the frame around it.
 Box SwatchBox(int16_t i, bool frame) {
     const int16_t col = int16_t(i / colNRows), row = int16_t(i % colNRows);
@@ -597,11 +606,12 @@ void ActWPaint(Window*, const Box*) {
     CursOff();
     WClear(&actwin);
     for (int16_t i = 0; i < kNumCells; ++i) DrawCellIcon(i, i);
+    // A cell held down while the panel is repainted stays pressed.
+    if (cpBut && msW == &actwin) xorActBut(cpIdx);
     if (gridON) CPShowAct(17);
     if (symON) CPShowAct(18);
     if (magOn) CPShowAct(19);
     CPShowAct(activity);
-    if (cpBut && msW == &actwin) xorActBut(cpIdx);
     CursOn();
 }
 
@@ -811,7 +821,7 @@ void CPChgAct(int16_t a) {
     if (a == activity || a < 0 || a >= kNumActions) return;
     if (cpShowing && actBut != kNoCell) {
         if (actAltIcon[activity]) {
-            DrawCellIcon(actBut, actBut);
+            RedrawCellIcon(actBut, actBut);
         } else {
             xorActBut(actBut);
         }
@@ -824,7 +834,7 @@ void CPChgAct(int16_t a) {
 void CPShowAct(int16_t a) {
     if (!cpShowing || a <= 0 || a >= kNumActions) return;
     if (actAltIcon[a]) {
-        DrawCellIcon(actSlot[a], actAltIcon[a]);
+        RedrawCellIcon(actSlot[a], actAltIcon[a]);
     } else {
         xorActBut(actSlot[a]);
     }

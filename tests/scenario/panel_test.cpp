@@ -191,7 +191,8 @@ TEST(PanelTools, APressOnThePanelLooksAsItWasOnceItIsOver) {
     // The button held on a pen or a tool cell while a key opens the memory
     // report, which takes the release; or the right button held there, which
     // chooses nothing, while the palette editor opens and closes and the
-    // panel is repainted. Either way the panel shows as it did before.
+    // panel is repainted; or the held cell's icon changed by a key. Every
+    // way the panel shows as it did before.
     const char kTakenByARequester[] = "press\nkey A\nrelease\nkey Enter\n";
     const char kRepaintedMeanwhile[] = "press right\nkey p\nkey p\nrelease\n";
     const struct {
@@ -203,6 +204,10 @@ TEST(PanelTools, APressOnThePanelLooksAsItWasOnceItIsOver) {
         {"a tool cell, the release taken", "move 298 70\n", kTakenByARequester},
         {"a pen, repainted", "move 316 16\n", kRepaintedMeanwhile},
         {"a tool cell, repainted", "move 310 58\n", kRepaintedMeanwhile},
+        // The rectangle chosen, its cell held with the right button while
+        // t chooses the text tool, which gives the cell its own icon again;
+        // the release opens the fill types (Cancel); then the freehand again.
+        {"a tool cell, its icon changed", "click 298 70\n", "press right\nkey t\nrelease\nclick 135 134\nclick 310 34\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
