@@ -174,6 +174,10 @@ void WListen() {
                 }
             }
             SendMouse(msW, ev);
+            // A release in the poll that entered a window is that window's
+            // release: folded into the enter it would be lost, and a menu the
+            // pointer was still sliding off would stay open.
+            if (ev == evEnter && lastBut && !curBut && msW) SendMouse(msW, evUp);
         }
 
         // One key per poll, and only for a window; a window without a

@@ -1,7 +1,8 @@
 // A menu of the bar closed by a release on the bar beside the titles, where
 // no title is: on the wide screens the titles take only the bar's left
-// part. The menu goes and the next stroke paints, as after a release on a
-// title. Run headless against the real program, checked on its shots.
+// part; or by a release in the poll the pointer leaves the menu. The menu
+// goes and the next stroke paints, as after a release on a title. Run
+// headless against the real program, checked on its shots.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,6 +30,30 @@ TEST(MenuBar, AReleaseBesideTheTitlesClosesTheMenu) {
         for (int x = 100; x <= 200; ++x) stroke += after.At(x, 150) != 0;
         EXPECT_EQ(stroke, 101) << "the stroke after it painted";
     }
+}
+
+// The colour mouse smooths its readings: the pointer is still travelling
+// when the button comes up, and the release falls in the poll in which the
+// pointer leaves the Brush menu.
+TEST(MenuBar, AReleaseWhileThePointerStillSlidesOffTheMenuClosesIt) {
+    headless::Run run{"/b", "/k"};
+    run.Script("move 308 5\nwait 6\npress\nwait 2\nmove 498 88\nwait 6\nrelease\nwait 2\nshot released\n"
+               "move 100 150\nwait 6\npress\nwait 2\nmove 200 150\nwait 10\nrelease\nwait 2\nmove 160 180\nwait 6\nshot after\n");
+    ASSERT_EQ(run.status(), 0) << run.err();
+    int menu = 0;
+    const testsupport::PngImage& released = run.Frame("released");
+    for (int y = 12; y < 110; ++y)
+        for (int x = 270; x < 490; ++x) menu += released.At(x, y) != 0;
+    EXPECT_EQ(menu, 0) << "the menu is gone";
+    const testsupport::PngImage& after = run.Frame("after");
+    // The smoothed pointer paints near the line asked for.
+    int stroke = 0;
+    for (int x = 110; x <= 190; ++x) {
+        bool painted = false;
+        for (int y = 140; y <= 160; ++y) painted |= after.At(x, y) != 0;
+        stroke += painted;
+    }
+    EXPECT_EQ(stroke, 81) << "the stroke after it painted";
 }
 
 }  // namespace

@@ -136,6 +136,17 @@ TEST_F(Events, PressInTheEnteringPollIsFoldedIntoTheEnter) {
     EXPECT_EQ(Busy(), want);
 }
 
+TEST_F(Events, AReleaseInTheEnteringPollFollowsTheEnter) {
+    // Pressed in B, which does not grab, and released in the poll that
+    // brings the pointer into A.
+    Run({{150, 50, 0}, {150, 50, 1}, {50, 50, 0}, {50, 50, 0}});
+    const std::vector<Event> want = {
+        {'B', evEnter, 0, 50, 50}, {'B', evDown, 1, 50, 50}, {'B', evLeave, 0, -50, 50},
+        {'A', evEnter, 0, 50, 50}, {'A', evUp, 0, 50, 50},
+    };
+    EXPECT_EQ(Busy(), want);
+}
+
 TEST_F(Events, IdleWindowGetsIdleTicksAndAFakeMoveGoesToTheOthers) {
     Run({{50, 50, 0}, {50, 50, 0}});
     EXPECT_EQ(events.back(), (Event{'A', evIdle, 0, 50, 50}));
