@@ -359,6 +359,7 @@ private:
     // modes even the pen shown at the pointer steps through the colours).
     void FullResync() {
         Resync();
+        EndNoticeChain();
         // Esc opens the menus from the keyboard, showing the bar; Esc again
         // closes them and leaves the bar up.
         Key("Esc");
@@ -380,6 +381,19 @@ private:
         }
         SettleNotices();
     }
+
+    // A flood fill with symmetry on that runs out of memory says so once for
+    // each of its images, up to 48 (24 turns, mirrored), each after a short
+    // fill: a notice up would swallow the keys the generator counts on (Esc
+    // to show the bar, F10), so as many are answered. Settling, not chaos:
+    // the keys are not counted as events.
+    void EndNoticeChain() {
+        for (int i = 0; i < kMostNotices; ++i) {
+            Cmd("idle 50", 0);
+            Cmd("key Delete", 0);
+        }
+    }
+    static constexpr int kMostNotices = 48;
 
     // A long fill from the chaos reads and drops the keys typed while it
     // runs, and may end in a notice - with symmetry on, one notice for each
