@@ -1,6 +1,7 @@
 #include "paint/magops.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "graphics/bitmap.h"
 #include "graphics/cgraph.h"
@@ -66,6 +67,21 @@ void CurveTrack(int16_t x, int16_t y) {
     crvMaxX = std::max(crvMaxX, x);
     crvMaxY = std::max(crvMaxY, y);
     crvFunc(x, y);
+}
+
+// CurveTrack from here on hands its points to f, its extent empty.
+void StartCurveTrack(PointProc f) {
+    crvFunc = std::move(f);
+    crvMinX = crvMinY = 20000;
+    crvMaxX = crvMaxY = -21000;
+}
+
+// The extent CurveTrack saw, in picture coordinates; false if no point came.
+bool TrackedBox(Box* out) {
+    if (crvMaxX < crvMinX) return false;
+    *out = Box{int16_t(crvMinX - xorg), int16_t(crvMinY - yorg), int16_t(crvMaxX - crvMinX + 1),
+               int16_t(crvMaxY - crvMinY + 1)};
+    return true;
 }
 
 int16_t* SpanRow(uint16_t table, int16_t y) {
@@ -176,13 +192,9 @@ namespace {
 // update area takes in every point the walk gave (tracked by CurveTrack),
 // so none of what it painted escapes the magnifier, undo and the commit.
 void ROvalUpdtWalked(const Point* pts) {
-    Box b;
+    Box b, walked;
     ROvalBox(&b, pts);
-    if (crvMaxX >= crvMinX) {
-        const Box walked{int16_t(crvMinX - xorg), int16_t(crvMinY - yorg), int16_t(crvMaxX - crvMinX + 1),
-                         int16_t(crvMaxY - crvMinY + 1)};
-        EncloseBox(&b, &walked);
-    }
+    if (TrackedBox(&walked)) EncloseBox(&b, &walked);
     UpdtWithBrush(&b);
 }
 
@@ -317,14 +329,10 @@ void mDraw(int16_t x, int16_t y) {
 void mCurve(const Point* pts) {
     Point mapped[3];
     PMapPoints(pts, mapped, 3);
-    crvFunc = PathProc([&](PointProc p) { Curve(mapped, p); });
-    crvMinX = crvMinY = 20000;
-    crvMaxX = crvMaxY = -21000;
+    StartCurveTrack(PathProc([&](PointProc p) { Curve(mapped, p); }));
     Curve(mapped, CurveTrack);
-    if (crvMaxX < crvMinX) return;
-    const Box b{int16_t(crvMinX - xorg), int16_t(crvMinY - yorg), int16_t(crvMaxX - crvMinX + 1),
-                int16_t(crvMaxY - crvMinY + 1)};
-    UpdtWithBrush(&b);
+    Box b;
+    if (TrackedBox(&b)) UpdtWithBrush(&b);
 }
 
 void mCircle(int16_t xc, int16_t yc, int16_t r) {
@@ -349,9 +357,7 @@ void mFillCircle(int16_t xc, int16_t yc, int16_t r) {
 void mREllps(const Point* pts) {
     Point mapped[3];
     PMapPoints(pts, mapped, 3);
-    crvFunc = PathProc([&](PointProc p) { REllpsWith(mapped, p); });
-    crvMinX = crvMinY = 20000;
-    crvMaxX = crvMaxY = -21000;
+    StartCurveTrack(PathProc([&](PointProc p) { REllpsWith(mapped, p); }));
     REllpsWith(mapped, CurveTrack);
     ROvalUpdtWalked(pts);
 }
@@ -362,9 +368,7 @@ void mFillRotEllps(const Point* pts) {
     VSetGradBox(&b);
     Point mapped[3];
     PMapPoints(pts, mapped, 3);
-    crvFunc = spanAdd;
-    crvMinX = crvMinY = 20000;
-    crvMaxX = crvMaxY = -21000;
+    StartCurveTrack(spanAdd);
     FillBySpans([&] { REllpsWith(mapped, CurveTrack); });
     ROvalUpdtWalked(pts);
 }
