@@ -607,7 +607,7 @@ void ActWPaint(Window*, const Box*) {
     WClear(&actwin);
     for (int16_t i = 0; i < kNumCells; ++i) DrawCellIcon(i, i);
     // A cell held down while the panel is repainted stays pressed.
-    if (cpBut && msW == &actwin) xorActBut(cpIdx);
+    if (CellPressed(cpIdx)) xorActBut(cpIdx);
     if (gridON) CPShowAct(17);
     if (symON) CPShowAct(18);
     if (magOn) CPShowAct(19);
