@@ -404,30 +404,23 @@ std::string Build(Script& s) {
     const soak::Panel& f = soak::FileRequester();
     s.Key("F6");
     s.Shot("file requester");
-    s.Click(s.Side(f, "Pict"));
-    s.Field(f, "name", "SWEEP");
-    s.Click(s.Side(f, "Save"));
-    s.Shot("picture saved");
-    s.Answer();
-    s.Click(s.Side(f, "Brush"));
-    s.Field(f, "name", "SWTIP");
-    s.Click(s.Side(f, "Save"));
-    s.Shot("brush saved");
-    s.Answer();
+    // The kind chosen, the name typed, the button clicked; what it said, shot
+    // and answered.
+    const auto fileStep = [&](const char* kind, const char* name, const char* button, const char* shot) {
+        s.Click(s.Side(f, kind));
+        s.Field(f, "name", name);
+        s.Click(s.Side(f, button));
+        s.Shot(shot);
+        s.Answer();
+    };
+    fileStep("Pict", "SWEEP", "Save", "picture saved");
+    fileStep("Brush", "SWTIP", "Save", "brush saved");
     s.Key("K");
     s.Shot("cleared");
-    s.Click(s.Side(f, "Pict"));
-    s.Field(f, "name", "SWEEP");
-    s.Click(s.Side(f, "Load"));
-    s.Shot("load asked");
-    s.Answer();
+    fileStep("Pict", "SWEEP", "Load", "load asked");
     s.Shot("picture loaded");
     s.Answer();
-    s.Click(s.Side(f, "Brush"));
-    s.Field(f, "name", "SWTIP");
-    s.Click(s.Side(f, "Load"));
-    s.Shot("brush loaded");
-    s.Answer();
+    fileStep("Brush", "SWTIP", "Load", "brush loaded");
     s.Click(s.Side(f, "Done!"));
     s.Shot("files done");
     s.Click(aside);

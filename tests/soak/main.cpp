@@ -189,15 +189,14 @@ int main(int argc, char** argv) {
     for (long j = 0; j < std::min<long>(jobs, long(runs.size())); ++j) pool.emplace_back(worker);
     for (std::thread& t : pool) t.join();
 
+    const auto row = [](const std::string& name, const Totals& t) {
+        std::printf("%-8s %12ld %6d %8d %9d %9d\n", name.c_str(), t.events, t.runs, t.checks, t.unsettled, t.findings);
+    };
     std::printf("\n%-8s %12s %6s %8s %9s %9s\n", "", "events", "runs", "checks", "unsettled", "findings");
     for (const auto* table : {&by_mode, &by_device}) {
-        for (const auto& [name, t] : *table) {
-            std::printf("%-8s %12ld %6d %8d %9d %9d\n", name.c_str(), t.events, t.runs, t.checks, t.unsettled,
-                        t.findings);
-        }
+        for (const auto& [name, t] : *table) row(name, t);
     }
-    std::printf("%-8s %12ld %6d %8d %9d %9d\n", "all", all.events, all.runs, all.checks, all.unsettled,
-                all.findings);
+    row("all", all);
     for (const std::string& f : found) std::printf("found: %s\n", f.c_str());
     return all.findings == 0 ? 0 : 1;
 }
